@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 int FileOperations::Open(const char *path, int flags, mode_t mode)
@@ -99,6 +100,31 @@ int FileOperations::ListFolder(const char *path, std::vector<std::string> &names
         }
     }
     return errno == 0 ? 0 : -1;
+}
+
+acl_t FileOperations::GetAcl(int fd)
+{
+    return ::acl_get_fd(fd);
+}
+
+int FileOperations::SetAcl(int fd, acl_t acl)
+{
+    return ::acl_set_fd(fd, acl);
+}
+
+ssize_t FileOperations::ListAttributes(int fd, char *names, std::size_t size)
+{
+    return ::flistxattr(fd, names, size);
+}
+
+ssize_t FileOperations::GetAttribute(int fd, const char *name, void *value, std::size_t size)
+{
+    return ::fgetxattr(fd, name, value, size);
+}
+
+int FileOperations::SetAttribute(int fd, const char *name, const void *value, std::size_t size)
+{
+    return ::fsetxattr(fd, name, value, size, 0);
 }
 
 FileOperations &SystemFileOperations()

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -36,6 +37,13 @@ public:
     virtual int Access(const char *path, int mode);
     // The names in the folder at path, "." and ".." left out.
     virtual int ListFolder(const char *path, std::vector<std::string> &names);
+    // The access ACL of a file (libacl's acl_get_fd, freed with acl_free) and setting it.
+    virtual acl_t GetAcl(int fd);
+    virtual int SetAcl(int fd, acl_t acl);
+    // Extended attributes: flistxattr(2), fgetxattr(2), fsetxattr(2).
+    virtual ssize_t ListAttributes(int fd, char *names, std::size_t size);
+    virtual ssize_t GetAttribute(int fd, const char *name, void *value, std::size_t size);
+    virtual int SetAttribute(int fd, const char *name, const void *value, std::size_t size);
 };
 
 // The operations of the running system.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -55,6 +56,8 @@ public:
 
     int Get() const { return fd_; }
     bool IsOpen() const { return fd_ >= 0; }
+    // Hands the file over to the caller, who closes it.
+    int Release() { return std::exchange(fd_, -1); }
     // Closes the file held, if any, and holds fd instead.
     void Reset(int fd)
     {
@@ -86,8 +89,30 @@ bool SameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Whether the symbolic link link, with its status, may be followed: the rule that Linux applies
+// to sticky world-writable folders (fs.protected_symlinks), applied here whatever the machine's
+// setting and to every folder that other users may write, sticky or not. Such a link is followed
+// only when it belongs to this user, to root, or to the owner of the folder that holds it, so
+// that no link that someone else planted there can turn a save against another file.
+bool MayFollow(FileOperations &files, const fs::path &link, const struct stat &status)
+{
+    if (status.st_uid == ::geteuid() || status.st_uid == 0) {
+        return true;
+    }
+    // "<folder>/." names the folder itself even when the folder's own name is a link.
+    struct stat folder
+    {
+    };
+    const fs::path self = FolderOf(link) / ".";
+    if (Retry([&] { return files.LinkStat(self.c_str(), &folder); }) != 0) {
+        return false;
+    }
+    return status.st_uid == folder.st_uid || (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 // Follows path through symbolic links to the name of the file itself, which may be missing
-// (a dangling link gives the name that the link points to).
+// (a dangling link gives the name that the link points to). Fails on a link that MayFollow
+// refuses, at any step of the chain.
 bool Resolve(FileOperations &files, fs::path path, fs::path &target)
 {
     for (int hop = 0; hop < 40; ++hop) {
@@ -104,6 +129,9 @@ bool Resolve(FileOperations &files, fs::path path, fs::path &target)
         if (!S_ISLNK(status.st_mode)) {
             target = path;
             return true;
+        }
+        if (!MayFollow(files, path, status)) {
+            return false;
         }
         char buffer[PATH_MAX];
         const ssize_t length =
@@ -138,11 +166,10 @@ Locking TakeLock(FileOperations &files, int fd, int operation)
     return Locking::Busy;
 }
 
-// An advisory lock (flock) on the folder that holds the score file, shared while loading and
-// exclusive while saving, so that two games never interleave their read, merge and write, nor
-// create a missing file at once. A folder that cannot be opened (no read permission), or a file
-// system without locks, goes without it; the lock on the file itself still keeps such games
-// apart.
+// An advisory lock (flock) on the folder that holds the score file, taken while saving, so that
+// two games never interleave their read, merge and write, nor create a missing file at once. A
+// folder that cannot be opened (no read permission), or a file system without locks, goes without
+// it; the lock on the file itself still keeps such games apart.
 class FolderLock
 {
 public:
@@ -171,10 +198,10 @@ enum class ReadResult { Read, Missing, Failed, Busy };
 // open); a path that names nothing gives Missing, anything else that keeps it from being read
 // Failed.
 //
-// The file stays open in file with the lock operation (flock) taken on it, so that games that
-// cannot lock the folder still take turns; a game that replaced the file while this one waited
-// for the lock leaves a new file under the name, which is then opened and locked in turn. Busy
-// when another game held the lock too long.
+// The file stays open in file. With a lock operation (flock, not 0) it is taken on the file, so
+// that games that cannot lock the folder still take turns; a game that replaced the file while
+// this one waited for the lock leaves a new file under the name, which is then opened and locked
+// in turn. Busy when another game held the lock too long.
 ReadResult ReadRegularFile(FileOperations &files, const fs::path &path, int operation,
                            Descriptor &file, std::string &bytes, struct stat &status)
 {
@@ -196,14 +223,9 @@ ReadResult ReadRegularFile(FileOperations &files, const fs::path &path, int oper
             || !S_ISREG(opened.st_mode) || !SameFile(opened, status)) {
             return ReadResult::Failed;
         }
-        switch (TakeLock(files, file.Get(), operation)) {
+        switch (operation == 0 ? Locking::Unsupported : TakeLock(files, file.Get(), operation)) {
         case Locking::Busy:
-            // A load that has waited this long reads anyway: reading harms nothing.
-            if (operation != LOCK_SH) {
-                return ReadResult::Busy;
-            }
-            settled = true;
-            break;
+            return ReadResult::Busy;
         case Locking::Unsupported:
             settled = true;
             break;
@@ -282,17 +304,23 @@ Way ChooseWay(FileOperations &files, const fs::path &target, const struct stat &
     // A new file would belong to this user: replacing another user's file would change its
     // owner, and a sticky folder would refuse the rename anyway. Root can give the new file the
     // old owner and group.
+    Way way = Way::Replace;
     if (::geteuid() != 0 && (old.st_uid != ::geteuid() || !MayGiveGroup(old.st_gid))) {
-        return Way::InPlace;
+        way = Way::InPlace;
+    } else if (Retry([&] { return files.Access(FolderOf(target).c_str(), W_OK | X_OK); }) != 0) {
+        if (errno != EACCES && errno != EPERM && errno != EROFS) {
+            return Way::Refuse;
+        }
+        way = Way::InPlace;
     }
-    if (Retry([&] { return files.Access(FolderOf(target).c_str(), W_OK | X_OK); }) != 0) {
-        return errno == EACCES || errno == EPERM || errno == EROFS ? Way::InPlace : Way::Refuse;
-    }
-    return Way::Replace;
+    // Written in place, a file with other hard links would change under its other names too.
+    return way == Way::InPlace && old.st_nlink > 1 ? Way::Refuse : way;
 }
 
-// Writes bytes over the file at target from its start and cuts it to their length. When that
-// fails, the old bytes (all that was read of them) are put back as well as can be.
+// Writes bytes over the file at target from its start, flushes them, and only then cuts the
+// file to their length: until then every byte of the old file past the new ones stays. When a
+// write, the flush or the cut fails, the bytes that the save overwrote (oldBytes, the first
+// bytes of the file as read) are written back and the file gets its old length again.
 bool WriteInPlace(FileOperations &files, const fs::path &target, const struct stat &old,
                   std::string_view bytes, std::string_view oldBytes)
 {
@@ -305,38 +333,48 @@ bool WriteInPlace(FileOperations &files, const fs::path &target, const struct st
     {
     };
     if (!file.IsOpen() || Retry([&] { return files.FileStat(file.Get(), &opened); }) != 0
-        || !S_ISREG(opened.st_mode) || !SameFile(opened, old)) {
+        || !S_ISREG(opened.st_mode) || !SameFile(opened, old) || opened.st_nlink > 1
+        || static_cast<std::size_t>(std::min<off_t>(opened.st_size, bytes.size()))
+            > oldBytes.size()) {
         return false;
     }
-    auto put = [&](std::string_view what) {
-        return WriteAll(files, file.Get(), what)
-            && Retry([&] { return files.Truncate(file.Get(), static_cast<off_t>(what.size())); })
-            == 0
-            && Retry([&] { return files.Sync(file.Get()); }) == 0;
-    };
-    if (put(bytes)) {
-        // The bytes are on the disk: an error of the close cannot take them back.
+    const int fd = file.Get();
+    const off_t length = static_cast<off_t>(bytes.size());
+    if (WriteAll(files, fd, bytes) && Retry([&] { return files.Sync(fd); }) == 0
+        && (opened.st_size <= length || Retry([&] { return files.Truncate(fd, length); }) == 0)) {
+        // The new table is on the disk, whole. A failed flush of the cut harms no reader: bytes
+        // after the tenth record are ignored.
+        if (opened.st_size > length) {
+            Retry([&] { return files.Sync(fd); });
+        }
         file.Close();
         return true;
     }
-    put(oldBytes);
+    const std::string_view overwritten =
+        oldBytes.substr(0, static_cast<std::size_t>(std::min<off_t>(opened.st_size, length)));
+    if (WriteAll(files, fd, overwritten)) {
+        if (opened.st_size < length) {
+            Retry([&] { return files.Truncate(fd, opened.st_size); });
+        }
+        Retry([&] { return files.Sync(fd); });
+    }
     return false;
 }
 
-// ".<name>.", the start of the names of the temporary files beside target. Built by appending:
-// GCC 12 warns falsely at -O3 about "." + string.
-std::string TemporaryPrefix(const fs::path &target)
+// ".HELMALA.SCR.", the start of the names of the temporary files of saves. The same whatever
+// the name of the file that a link leads to, so that every name the file system allows saves.
+std::string TemporaryPrefix()
 {
     std::string prefix(1, '.');
-    prefix += target.filename().string();
+    prefix += ScoreFileName;
     prefix += '.';
     return prefix;
 }
 
-// The name of a temporary file of a save beside target: ".<name>.<pid>.<n>.tmp".
-std::string TemporaryName(const fs::path &target, long pid, int n)
+// The name of a temporary file of a save: ".HELMALA.SCR.<pid>.<n>.tmp".
+std::string TemporaryName(long pid, int n)
 {
-    std::string name = TemporaryPrefix(target);
+    std::string name = TemporaryPrefix();
     name += std::to_string(pid);
     name += '.';
     name += std::to_string(n);
@@ -344,9 +382,9 @@ std::string TemporaryName(const fs::path &target, long pid, int n)
     return name;
 }
 
-bool IsTemporaryName(std::string_view name, const fs::path &target)
+bool IsTemporaryName(std::string_view name)
 {
-    const std::string head = TemporaryPrefix(target);
+    const std::string head = TemporaryPrefix();
     constexpr std::string_view tail = ".tmp";
     if (name.size() <= head.size() + tail.size() || !name.starts_with(head)
         || !name.ends_with(tail)) {
@@ -362,28 +400,85 @@ bool IsTemporaryName(std::string_view name, const fs::path &target)
         && digits(name.substr(dot + 1));
 }
 
-// Removes the temporary files that killed saves left beside target: regular files whose names
-// follow the pattern of TemporaryName, nothing else. Failures are ignored.
-void RemoveLeftovers(FileOperations &files, const fs::path &target)
+// Whether the name path still names the file open as fd.
+bool StillNames(FileOperations &files, const fs::path &path, int fd)
 {
-    const fs::path folder = FolderOf(target);
+    struct stat named
+    {
+    };
+    struct stat opened
+    {
+    };
+    return Retry([&] { return files.LinkStat(path.c_str(), &named); }) == 0
+        && Retry([&] { return files.FileStat(fd, &opened); }) == 0 && SameFile(named, opened);
+}
+
+// Removes the temporary files that killed saves left in folder: regular files whose names
+// follow the pattern of TemporaryName, and of those only the ones that it can open and lock. A
+// save in progress holds the lock on its own temporary file, so no other game's new table is
+// ever removed. Failures are ignored.
+void RemoveLeftovers(FileOperations &files, const fs::path &folder)
+{
     std::vector<std::string> names;
     if (Retry([&] { return files.ListFolder(folder.c_str(), names); }) != 0) {
         return;
     }
     for (const std::string &name : names) {
-        if (!IsTemporaryName(name, target)) {
+        if (!IsTemporaryName(name)) {
             continue;
         }
         const fs::path leftover = folder / name;
         struct stat status
         {
         };
-        if (Retry([&] { return files.LinkStat(leftover.c_str(), &status); }) == 0
-            && S_ISREG(status.st_mode)) {
+        if (Retry([&] { return files.LinkStat(leftover.c_str(), &status); }) != 0
+            || !S_ISREG(status.st_mode)) {
+            continue;
+        }
+        const Descriptor file(files, Retry([&] {
+                                  return files.Open(
+                                      leftover.c_str(),
+                                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+                              }));
+        if (file.IsOpen() && Retry([&] { return files.Lock(file.Get(), LOCK_EX | LOCK_NB); }) == 0
+            && StillNames(files, leftover, file.Get())) {
             Retry([&] { return files.Unlink(leftover.c_str()); });
         }
     }
+}
+
+// Creates a new temporary file in folder for writing, with mode (before the umask), and takes
+// the lock on it that keeps other games' clean-up away. A name that a clean-up took between the
+// creation and the lock is given up for the next one. On a file system without locks the file
+// goes unlocked, and no clean-up there can lock, and so remove, it either. -1 on failure.
+int CreateTemporary(FileOperations &files, const fs::path &folder, mode_t mode, fs::path &temporary)
+{
+    for (int n = 0; n < 100; ++n) {
+        temporary = folder / TemporaryName(::getpid(), n);
+        Descriptor file(files, Retry([&] {
+                            return files.Open(temporary.c_str(),
+                                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY
+                                                  | O_CLOEXEC,
+                                              mode);
+                        }));
+        if (!file.IsOpen()) {
+            if (errno != EEXIST) {
+                return -1;
+            }
+            continue;
+        }
+        const int locked = Retry([&] { return files.Lock(file.Get(), LOCK_EX | LOCK_NB); });
+        if (locked != 0 && errno != EWOULDBLOCK) {
+            return file.Release();
+        }
+        if (locked == 0 && StillNames(files, temporary, file.Get())) {
+            return file.Release();
+        }
+        // A clean-up holds it or has removed it. The name is this process's alone (the pid is in
+        // it), so removing it can harm no other file.
+        Retry([&] { return files.Unlink(temporary.c_str()); });
+    }
+    return -1;
 }
 
 // Renames from to to. When to was found missing, an existing file there is never replaced: it
@@ -402,34 +497,94 @@ bool RenameOver(FileOperations &files, const fs::path &from, const fs::path &to,
     return Retry([&] { return files.Rename(from.c_str(), to.c_str(), 0); }) == 0;
 }
 
-// Writes bytes to a new file beside target and renames it over target. old is the status of
-// the file it replaces, if any: the new file gets its owner, group and mode, and a failure to
-// give them fails the save. On failure the new file is removed.
-bool Replace(FileOperations &files, const fs::path &target, const struct stat *old,
-             std::string_view bytes, int folder)
+// Whether an error says that the file system has no ACLs or extended attributes at all.
+bool Unsupported(int error)
 {
-    fs::path temporary;
-    int fd = -1;
-    for (int n = 0; n < 100 && fd < 0; ++n) {
-        temporary = FolderOf(target) / TemporaryName(target, ::getpid(), n);
-        fd = Retry([&] {
-            return files.Open(temporary.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                              old != nullptr ? 0600 : 0666);
-        });
-        if (fd < 0 && errno != EEXIST) {
+    return error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS;
+}
+
+// Gives the file to the access ACL of the file from: its named entries and its mask, or none
+// beyond the mode when from has none (so that an ACL that the folder handed down to the new file
+// grants nothing). A file system without ACLs has nothing to copy.
+bool CopyAcl(FileOperations &files, int from, int to)
+{
+    acl_t got = nullptr;
+    do {
+        got = files.GetAcl(from);
+    } while (got == nullptr && errno == EINTR);
+    const std::unique_ptr<void, int (*)(void *)> acl(got, &::acl_free);
+    if (!acl) {
+        return Unsupported(errno);
+    }
+    return Retry([&] { return files.SetAcl(to, static_cast<acl_t>(acl.get())); }) == 0;
+}
+
+// Gives the file to every extended attribute of the file from that this user can see, but those
+// in the "system." name space (the ACL, copied by CopyAcl). A file system without them has
+// nothing to copy.
+bool CopyAttributes(FileOperations &files, int from, int to)
+{
+    const ssize_t size = Retry([&] { return files.ListAttributes(from, nullptr, 0); });
+    if (size <= 0) {
+        return size == 0 || Unsupported(errno);
+    }
+    std::string names(static_cast<std::size_t>(size), '\0');
+    const ssize_t listed =
+        Retry([&] { return files.ListAttributes(from, names.data(), names.size()); });
+    if (listed < 0) {
+        return false;
+    }
+    names.resize(static_cast<std::size_t>(listed));
+    std::string value;
+    for (std::size_t at = 0; at < names.size();) {
+        const std::string name(names.c_str() + at);
+        at += name.size() + 1;
+        if (name.starts_with("system.")) {
+            continue;
+        }
+        const ssize_t length =
+            Retry([&] { return files.GetAttribute(from, name.c_str(), nullptr, 0); });
+        if (length < 0) {
+            return false;
+        }
+        value.assign(static_cast<std::size_t>(length), '\0');
+        const ssize_t got = Retry(
+            [&] { return files.GetAttribute(from, name.c_str(), value.data(), value.size()); });
+        if (got < 0
+            || Retry([&] {
+                   return files.SetAttribute(to, name.c_str(), value.data(),
+                                             static_cast<std::size_t>(got));
+               })
+                != 0) {
             return false;
         }
     }
+    return true;
+}
+
+// Writes bytes to a new file beside target and renames it over target. old is the status of
+// the file it replaces, if any, and oldFile that file open: the new file gets its owner, group,
+// ACL, mode and extended attributes, and a failure to give any of them fails the save. The new
+// bytes are flushed before the rename, the folder after it. On failure the new file is removed.
+bool Replace(FileOperations &files, const fs::path &target, const struct stat *old, int oldFile,
+             std::string_view bytes, int folder)
+{
+    fs::path temporary;
+    const int fd =
+        CreateTemporary(files, FolderOf(target), old != nullptr ? 0600 : 0666, temporary);
     if (fd < 0) {
         return false;
     }
     Descriptor file(files, fd);
-    // The owner first: a change of owner clears the set-id bits that the mode then sets.
+    // The owner first: a change of owner clears the set-id bits and file capabilities that
+    // follow. The ACL before the mode: the mode's group bits are the ACL's mask, and the old
+    // file's mask is no right of the owning group.
     const bool written =
         (old == nullptr
          || (Retry([&] { return files.ChangeOwner(fd, old->st_uid, old->st_gid); }) == 0
-             && Retry([&] { return files.ChangeMode(fd, old->st_mode & 07777); }) == 0))
+             && CopyAcl(files, oldFile, fd)
+             && Retry([&] { return files.ChangeMode(fd, old->st_mode & 07777); }) == 0
+             && CopyAttributes(files, oldFile, fd)))
         && WriteAll(files, fd, bytes) && Retry([&] { return files.Sync(fd); }) == 0 && file.Close()
         && RenameOver(files, temporary, target, old == nullptr);
     if (!written) {
@@ -440,7 +595,7 @@ bool Replace(FileOperations &files, const fs::path &target, const struct stat *o
     if (folder >= 0) {
         Retry([&] { return files.Sync(folder); });
     }
-    RemoveLeftovers(files, target);
+    RemoveLeftovers(files, FolderOf(target));
     return true;
 }
 
@@ -460,10 +615,11 @@ void ScoreStorage::Load(HighscoreTable &table, Generator &generator)
     {
     };
     ReadResult read = ReadResult::Failed;
+    // No lock: a save replaces the file in one rename, so the file always holds a whole table,
+    // and the close reads it again under the lock anyway. The start never waits for another game.
     if (Resolve(files_, path_, target)) {
-        const FolderLock lock(files_, FolderOf(target), LOCK_SH);
         Descriptor file(files_, -1);
-        read = ReadRegularFile(files_, target, LOCK_SH, file, bytes, status);
+        read = ReadRegularFile(files_, target, 0, file, bytes, status);
     }
     if (read != ReadResult::Read) {
         FillDefaults(table, generator);
@@ -505,11 +661,11 @@ bool ScoreStorage::Save(HighscoreTable &table)
 
     bool saved = false;
     if (read == ReadResult::Missing) {
-        saved = Replace(files_, target, nullptr, bytes, lock.Folder());
+        saved = Replace(files_, target, nullptr, -1, bytes, lock.Folder());
     } else {
         switch (ChooseWay(files_, target, old)) {
         case Way::Replace:
-            saved = Replace(files_, target, &old, bytes, lock.Folder());
+            saved = Replace(files_, target, &old, file.Get(), bytes, lock.Folder());
             break;
         case Way::InPlace:
             saved = WriteInPlace(files_, target, old, bytes, onDisk);
@@ -520,7 +676,6 @@ bool ScoreStorage::Save(HighscoreTable &table)
     }
     if (saved) {
         table = written;
-        known_ = bytes;
     }
     return saved;
 }
