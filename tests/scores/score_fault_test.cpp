@@ -2,11 +2,16 @@
 // every N that the load or the save makes, with each of a set of errors. Whatever fails, the
 // file afterwards holds exactly the old bytes (and the save says it did not happen, which shows
 // the message) or exactly the new ones (and the save says so), and no temporary file is left.
+// The calls that put the new table on the disk are also checked for their order, since a call
+// left out is no failure that the sweep could make.
 #include "score_folder.h"
 
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <map>
+
+#include <fcntl.h>
 
 namespace fs = std::filesystem;
 
@@ -21,7 +26,7 @@ public:
     int error = 0;
     int calls = 0;
     fs::path refusedFolder;
-    // The failing call gave the new file its mode or owner.
+    // The failing call gave the new file its mode, owner, ACL or an extended attribute.
     bool failedModeOrOwner = false;
 
     int Open(const char *path, int flags, mode_t mode) override
@@ -101,6 +106,24 @@ public:
     {
         return Inject() ? -1 : FileOperations::ListFolder(path, names);
     }
+    acl_t GetAcl(int fd) override { return Inject() ? nullptr : FileOperations::GetAcl(fd); }
+    int SetAcl(int fd, acl_t acl) override
+    {
+        return Inject() ? (failedModeOrOwner = true, -1) : FileOperations::SetAcl(fd, acl);
+    }
+    ssize_t ListAttributes(int fd, char *names, std::size_t size) override
+    {
+        return Inject() ? -1 : FileOperations::ListAttributes(fd, names, size);
+    }
+    ssize_t GetAttribute(int fd, const char *name, void *value, std::size_t size) override
+    {
+        return Inject() ? -1 : FileOperations::GetAttribute(fd, name, value, size);
+    }
+    int SetAttribute(int fd, const char *name, const void *value, std::size_t size) override
+    {
+        return Inject() ? (failedModeOrOwner = true, -1)
+                        : FileOperations::SetAttribute(fd, name, value, size);
+    }
 
 private:
     bool Inject()
@@ -115,7 +138,7 @@ private:
 
 const int Errors[] = { EIO, ENOSPC, EDQUOT, EACCES, EPERM, EINTR, EMFILE, ENFILE, ENOENT, EAGAIN };
 
-enum class Kind { Replace, Merge, Create, InPlace, ThroughALink };
+enum class Kind { Replace, Merge, Create, InPlace, InPlaceLong, ThroughALink, WithAcl };
 
 struct Scenario
 {
@@ -128,8 +151,15 @@ const Scenario Scenarios[] = {
     { "merging with the save of another game", Kind::Merge },
     { "creating a missing file", Kind::Create },
     { "writing in place in a folder that refuses new files", Kind::InPlace },
+    { "writing in place over a file longer than the read limit", Kind::InPlaceLong },
     { "replacing the target of a link", Kind::ThroughALink },
+    { "replacing a file with an ACL and an extended attribute", Kind::WithAcl },
 };
+
+bool InPlace(Kind kind)
+{
+    return kind == Kind::InPlace || kind == Kind::InPlaceLong;
+}
 
 class ScoreFaults : public ScoreFolder
 {
@@ -145,7 +175,13 @@ protected:
             fs::create_symlink(holder.filename(), file_);
         }
         if (kind != Kind::Create) {
-            Write(holder, ScoreFileBytes(oldTable_));
+            // Bytes after the tenth record are ignored, so the long file still holds oldTable_.
+            Write(holder,
+                  ScoreFileBytes(oldTable_)
+                      + std::string(kind == Kind::InPlaceLong ? 10000 : 0, '#'));
+        }
+        if (kind == Kind::WithAcl && !GiveAclAndAttribute(holder)) {
+            return {};
         }
         return holder;
     }
@@ -165,8 +201,9 @@ protected:
     {
         const fs::path holder = Prepare(scenario.kind);
         const std::vector<std::string> entries = Entries();
+        const std::string acl = AclText(holder);
         FaultyFiles files;
-        if (scenario.kind == Kind::InPlace) {
+        if (InPlace(scenario.kind)) {
             files.refusedFolder = folder_;
         }
         ScoreStorage storage(file_, files);
@@ -196,6 +233,10 @@ protected:
         if (saved) {
             EXPECT_EQ(now, ScoreFileBytes(expected)) << "the save said it was done";
             EXPECT_EQ(table, expected);
+            if (scenario.kind == Kind::WithAcl) {
+                EXPECT_EQ(AclText(holder), acl);
+                EXPECT_EQ(Attribute(holder, "user.kimallus"), "note");
+            }
         } else {
             EXPECT_EQ(now, old) << "the save said it did not happen";
         }
@@ -219,6 +260,11 @@ TEST_F(ScoreFaults, EveryFailingCallOfASaveLeavesTheOldBytesOrTheNew)
     int total = 0;
     for (const Scenario &scenario : Scenarios) {
         SCOPED_TRACE(scenario.what);
+        if (Prepare(scenario.kind).empty()) {
+            std::cout << scenario.what << ": skipped, the file system of " << folder_
+                      << " has no ACLs or no user extended attributes\n";
+            continue;
+        }
         Tally tally;
         for (const int error : Errors) {
             SCOPED_TRACE(std::strerror(error));
@@ -279,6 +325,93 @@ TEST_F(ScoreFaults, EveryFailingCallOfALoadLosesNoTable)
         }
     }
     std::cout << "load faults in all: " << total << "\n";
+}
+
+// The real operations, noting in order every write, flush, cut and rename, each with what it was
+// made on: "temp" (a new file of a save), "file" (the score file) or "folder". A run of writes
+// to one file is one entry.
+class RecordingOrder : public FaultyFiles
+{
+public:
+    int Open(const char *path, int flags, mode_t mode) override
+    {
+        const int fd = FaultyFiles::Open(path, flags, mode);
+        if (fd >= 0) {
+            const bool temporary = fs::path(path).filename().string().starts_with(".HELMALA.SCR.");
+            opened_[fd] = (flags & O_DIRECTORY) != 0 ? "folder" : temporary ? "temp" : "file";
+        }
+        return fd;
+    }
+    ssize_t Write(int fd, const void *bytes, std::size_t size, off_t offset) override
+    {
+        Note("write", fd);
+        return FaultyFiles::Write(fd, bytes, size, offset);
+    }
+    int Sync(int fd) override
+    {
+        Note("sync", fd);
+        return FaultyFiles::Sync(fd);
+    }
+    int Truncate(int fd, off_t size) override
+    {
+        Note("truncate", fd);
+        return FaultyFiles::Truncate(fd, size);
+    }
+    int Rename(const char *from, const char *to, unsigned int flags) override
+    {
+        calls.push_back("rename");
+        return FaultyFiles::Rename(from, to, flags);
+    }
+    std::vector<std::string> calls;
+
+private:
+    void Note(const std::string &call, int fd)
+    {
+        const std::string entry = call + " " + opened_[fd];
+        if (calls.empty() || calls.back() != entry) {
+            calls.push_back(entry);
+        }
+    }
+    std::map<int, std::string> opened_;
+};
+
+// A save reaches the disk on every path: the new file is written and flushed before it is
+// renamed over the old one, and the folder is flushed after the rename; in place the new bytes
+// are written and flushed before the file is cut to their length, and the cut is flushed.
+TEST_F(ScoreFaults, EverySaveFlushesItsBytesBeforeTheRenameOrTheCut)
+{
+    using Calls = std::vector<std::string>;
+    const Calls replaced = { "write temp", "sync temp", "rename", "sync folder" };
+    for (const Scenario &scenario : Scenarios) {
+        SCOPED_TRACE(scenario.what);
+        const fs::path holder = Prepare(scenario.kind);
+        if (holder.empty()) {
+            continue;
+        }
+        RecordingOrder files;
+        if (InPlace(scenario.kind)) {
+            files.refusedFolder = folder_;
+        }
+        ScoreStorage storage(file_, files);
+        HighscoreTable table;
+        Generator generator;
+        storage.Load(table, generator);
+        table = WithWin(table, 100);
+        ASSERT_TRUE(storage.Save(table));
+        EXPECT_EQ(Read(holder), ScoreFileBytes(table));
+        switch (scenario.kind) {
+        case Kind::InPlace:
+            // The new table is longer than the old file: nothing to cut.
+            EXPECT_EQ(files.calls, (Calls { "write file", "sync file" }));
+            break;
+        case Kind::InPlaceLong:
+            EXPECT_EQ(files.calls,
+                      (Calls { "write file", "sync file", "truncate file", "sync file" }));
+            break;
+        default:
+            EXPECT_EQ(files.calls, replaced);
+        }
+    }
 }
 
 } // namespace

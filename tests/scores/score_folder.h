@@ -20,10 +20,13 @@
 #include <string>
 #include <vector>
 
+#include <acl/libacl.h>
 #include <grp.h>
+#include <sys/acl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 class ScoreFolder : public ::testing::Test
@@ -145,6 +148,37 @@ protected:
             table.HighscoreNames[place] = Buffer("run" + std::to_string(win));
         }
         return table;
+    }
+
+    // Gives path an ACL that grants the owning group less than its mask (read against read and
+    // write) and grants nobody read and write, and an extended attribute. False when the file
+    // system has no ACLs or no user attributes.
+    static bool GiveAclAndAttribute(const std::filesystem::path &path)
+    {
+        const acl_t acl = ::acl_from_text("u::rw-,g::r--,u:nobody:rw-,m::rw-,o::---");
+        const bool given = acl != nullptr && ::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl) == 0
+            && ::setxattr(path.c_str(), "user.kimallus", "note", 4, 0) == 0;
+        ::acl_free(acl);
+        return given;
+    }
+    // The access ACL of path as text, with its mode's other bits.
+    static std::string AclText(const std::filesystem::path &path)
+    {
+        const acl_t acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
+        if (acl == nullptr) {
+            return "(none)";
+        }
+        char *text = ::acl_to_any_text(acl, nullptr, ',', 0);
+        const std::string result = text != nullptr ? text : "(none)";
+        ::acl_free(text);
+        ::acl_free(acl);
+        return result;
+    }
+    static std::string Attribute(const std::filesystem::path &path, const char *name)
+    {
+        char value[64];
+        const ssize_t got = ::getxattr(path.c_str(), name, value, sizeof value);
+        return got < 0 ? "(none)" : std::string(value, static_cast<std::size_t>(got));
     }
 
     static constexpr uid_t Nobody = 65534;
