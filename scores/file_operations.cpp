@@ -21,6 +21,11 @@ int FileOperations::Close(int fd)
     return ::close(fd);
 }
 
+int FileOperations::Duplicate(int fd)
+{
+    return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+}
+
 int FileOperations::LinkStat(const char *path, struct stat *status)
 {
     return ::lstat(path, status);

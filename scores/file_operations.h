@@ -17,6 +17,8 @@ public:
 
     virtual int Open(const char *path, int flags, mode_t mode);
     virtual int Close(int fd);
+    // A second descriptor of the same open file (fcntl F_DUPFD_CLOEXEC), which shares its lock.
+    virtual int Duplicate(int fd);
     virtual int LinkStat(const char *path, struct stat *status);
     virtual int FileStat(int fd, struct stat *status);
     virtual ssize_t ReadLink(const char *path, char *buffer, std::size_t size);

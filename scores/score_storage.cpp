@@ -576,6 +576,14 @@ bool Replace(FileOperations &files, const fs::path &target, const struct stat *o
         return false;
     }
     Descriptor file(files, fd);
+    // The lock on the new file keeps other games' clean-up from it until it is renamed. The close
+    // of file, whose error is checked before the rename, would release it: a second descriptor
+    // holds it until then.
+    Descriptor locked(files, Retry([&] { return files.Duplicate(fd); }));
+    if (!locked.IsOpen()) {
+        Retry([&] { return files.Unlink(temporary.c_str()); });
+        return false;
+    }
     // The owner first: a change of owner clears the set-id bits and file capabilities that
     // follow. The ACL before the mode: the mode's group bits are the ACL's mask, and the old
     // file's mask is no right of the owning group.
@@ -591,6 +599,7 @@ bool Replace(FileOperations &files, const fs::path &target, const struct stat *o
         Retry([&] { return files.Unlink(temporary.c_str()); });
         return false;
     }
+    locked.Reset(-1);
     // The rename is done: the new table is in place whatever the folder's flush says.
     if (folder >= 0) {
         Retry([&] { return files.Sync(folder); });

@@ -38,6 +38,7 @@ public:
         // A failing close has still released the descriptor.
         return Inject() ? (FileOperations::Close(fd), -1) : FileOperations::Close(fd);
     }
+    int Duplicate(int fd) override { return Inject() ? -1 : FileOperations::Duplicate(fd); }
     int LinkStat(const char *path, struct stat *status) override
     {
         return Inject() ? -1 : FileOperations::LinkStat(path, status);

@@ -151,11 +151,11 @@ protected:
     }
 
     // Gives path an ACL that grants the owning group less than its mask (read against read and
-    // write) and grants nobody read and write, and an extended attribute. False when the file
+    // write) and grants user 1 read and write, and an extended attribute. False when the file
     // system has no ACLs or no user attributes.
     static bool GiveAclAndAttribute(const std::filesystem::path &path)
     {
-        const acl_t acl = ::acl_from_text("u::rw-,g::r--,u:nobody:rw-,m::rw-,o::---");
+        const acl_t acl = ::acl_from_text("u::rw-,g::r--,u:1:rw-,m::rw-,o::---");
         const bool given = acl != nullptr && ::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl) == 0
             && ::setxattr(path.c_str(), "user.kimallus", "note", 4, 0) == 0;
         ::acl_free(acl);

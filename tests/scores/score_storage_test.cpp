@@ -10,6 +10,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/sysmacros.h>
 
 namespace fs = std::filesystem;
@@ -187,6 +188,123 @@ TEST_F(ScoreFolder, ALinkStaysALinkAndItsTargetIsWrittenOrCreated)
     EXPECT_EQ(Load(file_), newTable_);
 }
 
+// A link that another user planted in a folder that others may write is never followed, at any
+// step of a chain: the game starts with the defaults, every save fails, the link stays, and the
+// file that it points to keeps its bytes (or, dangling, is not made). The links of the player, of
+// root and of the folder's owner are followed.
+TEST_F(ScoreFolder, ALinkPlantedByAnotherUserIsNeverFollowed)
+{
+    if (!IsRoot()) {
+        GTEST_SKIP() << "needs root to make links and folders of another user";
+    }
+    struct Case
+    {
+        const char *what;
+        mode_t folderMode;
+        uid_t folderOwner;
+        gid_t folderGroup;
+        uid_t linkOwner;
+        bool playerIsNobody;
+        bool followed;
+    };
+    const Case cases[] = {
+        { "another user's link in a sticky world-writable folder", 01777, 0, 0, Nobody, false,
+          false },
+        { "another user's link in a world-writable folder", 0777, 0, 0, Nobody, false, false },
+        { "another user's link in a group-writable folder", 0775, 0, Nobody, Nobody, false, false },
+        { "the player's own link in a sticky folder", 01777, 0, 0, 0, false, true },
+        { "the link of the sticky folder's owner", 01777, Nobody, Nobody, Nobody, false, true },
+        { "root's link, for another player", 01777, 0, 0, 0, true, true },
+        { "another user's link in a folder that only its owner writes", 0755, 0, 0, Nobody, false,
+          true },
+    };
+    const fs::path shared = folder_ / "shared";
+    const fs::path home = folder_ / "home";
+    const fs::path target = home / "private.scr";
+    const fs::path link = shared / ScoreFileName;
+    const HighscoreTable winner = WithWin(oldTable_, 100);
+    for (const Case &c : cases) {
+        for (const bool dangling : { false, true }) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(dangling ? "dangling" : "to a file");
+            fs::remove_all(shared);
+            fs::remove_all(home);
+            fs::create_directory(shared);
+            fs::create_directory(home);
+            const uid_t player = c.playerIsNobody ? Nobody : 0;
+            ASSERT_EQ(::chown(home.c_str(), player, player), 0);
+            ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+            if (!dangling) {
+                Write(target, ScoreFileBytes(oldTable_));
+                ASSERT_EQ(::chown(target.c_str(), player, player), 0);
+            }
+            fs::create_symlink(target, link);
+            ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+            ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderGroup), 0);
+            ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+
+            const HighscoreTable loaded = c.followed && !dangling ? oldTable_ : Defaults();
+            EXPECT_TRUE(InChild({ .unprivileged = c.playerIsNobody }, [&] {
+                return Load(link) == loaded && Save(link, winner) == c.followed;
+            }));
+            EXPECT_EQ(fs::read_symlink(link), target);
+            EXPECT_EQ(Read(target),
+                      c.followed ? ScoreFileBytes(winner)
+                                 : (dangling ? "(none)" : ScoreFileBytes(oldTable_)));
+        }
+    }
+
+    // A chain: the player's own link leads to one that another user planted.
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    Write(target, ScoreFileBytes(oldTable_));
+    fs::remove(link);
+    fs::create_symlink("hop", link);
+    fs::create_symlink(target, shared / "hop");
+    ASSERT_EQ(::lchown((shared / "hop").c_str(), Nobody, Nobody), 0);
+    EXPECT_EQ(Load(link), Defaults());
+    EXPECT_FALSE(Save(link, winner));
+    EXPECT_EQ(Read(target), ScoreFileBytes(oldTable_));
+}
+
+// A save keeps the file's ACL and extended attributes, and no one gains a right through it: the
+// owning group, which may only read although the ACL's mask allows writing, still may not write;
+// and an ACL that the folder hands down to new files grants nothing that the old file did not.
+TEST_F(ScoreFolder, ASaveKeepsTheAclAndTheAttributesAndWidensNoRight)
+{
+    if (!IsRoot()) {
+        GTEST_SKIP() << "needs root to give the file to another group";
+    }
+    Write(file_, ScoreFileBytes(oldTable_));
+    ASSERT_EQ(::chown(file_.c_str(), 0, Nobody), 0);
+    if (!GiveAclAndAttribute(file_)) {
+        GTEST_SKIP() << "the file system of " << folder_ << " has no ACLs or no user attributes";
+    }
+    const std::string acl = AclText(file_);
+    auto nobodyMay = [&](int flags) {
+        return InChild({ .unprivileged = true }, [&] {
+            const int fd = ::open(file_.c_str(), flags);
+            return fd >= 0 && ::close(fd) == 0;
+        });
+    };
+    ASSERT_TRUE(Save(file_, newTable_));
+    EXPECT_EQ(Read(file_), ScoreFileBytes(newTable_));
+    EXPECT_EQ(AclText(file_), acl);
+    EXPECT_EQ(Attribute(file_, "user.kimallus"), "note");
+    EXPECT_TRUE(nobodyMay(O_RDONLY));
+    EXPECT_FALSE(nobodyMay(O_WRONLY)) << "the owning group reads only";
+
+    fs::remove(file_);
+    Write(file_, ScoreFileBytes(oldTable_));
+    ASSERT_EQ(::chmod(file_.c_str(), 0664), 0);
+    const acl_t inherited = ::acl_from_text("u::rwx,g::rwx,o::r-x,u:nobody:rwx,m::rwx");
+    ASSERT_EQ(::acl_set_file(folder_.c_str(), ACL_TYPE_DEFAULT, inherited), 0);
+    ::acl_free(inherited);
+    ASSERT_FALSE(nobodyMay(O_WRONLY));
+    ASSERT_TRUE(Save(file_, newTable_));
+    EXPECT_FALSE(nobodyMay(O_WRONLY)) << "the folder's ACL gave a right through the save";
+    EXPECT_EQ(AclText(file_), "user::rw-,group::rw-,other::r--");
+}
+
 // A hard link is split: the score file gets the new table whole, the other name keeps the old.
 TEST_F(ScoreFolder, AHardLinkKeepsTheOldBytes)
 {
@@ -197,6 +315,63 @@ TEST_F(ScoreFolder, AHardLinkKeepsTheOldBytes)
     EXPECT_EQ(Read(file_), ScoreFileBytes(newTable_));
     EXPECT_EQ(Read(other), ScoreFileBytes(oldTable_));
     EXPECT_EQ(fs::hard_link_count(file_), 1u);
+}
+
+// A hard-linked file that cannot be replaced is not written in place, which would change its
+// other names too: the save fails, and every name keeps the old table.
+TEST_F(ScoreFolder, AHardLinkedFileThatCannotBeReplacedIsKept)
+{
+    Write(file_, ScoreFileBytes(oldTable_));
+    const fs::path other = folder_ / "backup.scr";
+    fs::create_hard_link(file_, other);
+    GiveAway(file_);
+    GiveAway(folder_);
+    ASSERT_EQ(::chmod(folder_.c_str(), 0555), 0);
+    EXPECT_FALSE(InChild({ .unprivileged = true }, [&] { return Save(file_, newTable_); }));
+    EXPECT_EQ(Read(file_), ScoreFileBytes(oldTable_));
+    EXPECT_EQ(Read(other), ScoreFileBytes(oldTable_));
+}
+
+// Any name that the file system allows saves: a link to a target whose name is 255 bytes long.
+TEST_F(ScoreFolder, ATargetWithTheLongestNameSaves)
+{
+    const std::string name(255, 'x');
+    fs::create_symlink(name, file_);
+    ASSERT_TRUE(Save(file_, oldTable_));
+    ASSERT_TRUE(Save(file_, newTable_));
+    EXPECT_EQ(Read(folder_ / name), ScoreFileBytes(newTable_));
+    EXPECT_EQ(Entries(), (std::vector<std::string> { std::string(ScoreFileName), name }));
+}
+
+// The start never waits for another game that holds the locks on the folder and on the file.
+TEST_F(ScoreFolder, ALoadNeverWaitsForALock)
+{
+    class CountingRefusedLocks : public FileOperations
+    {
+    public:
+        int Lock(int fd, int operation) override
+        {
+            const int result = FileOperations::Lock(fd, operation);
+            refused += result != 0 && errno == EWOULDBLOCK;
+            return result;
+        }
+        int refused = 0;
+    };
+    Write(file_, ScoreFileBytes(oldTable_));
+    // Locks of other open files conflict even within one process.
+    const int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+    const int file = ::open(file_.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(::flock(file, LOCK_EX | LOCK_NB), 0);
+    CountingRefusedLocks files;
+    ScoreStorage storage(file_, files);
+    HighscoreTable table;
+    Generator generator;
+    storage.Load(table, generator);
+    EXPECT_EQ(table, oldTable_);
+    EXPECT_EQ(files.refused, 0) << "the load waited for a lock";
+    ::close(file);
+    ::close(folder);
 }
 
 TEST_F(ScoreFolder, AReadOnlyFileIsKeptForEveryUser)
@@ -456,9 +631,85 @@ public:
         }
         return FileOperations::Rename(from, to, flags);
     }
+    int ListFolder(const char *path, std::vector<std::string> &names) override
+    {
+        if (beforeListing) {
+            std::exchange(beforeListing, nullptr)();
+        }
+        return FileOperations::ListFolder(path, names);
+    }
     int lockRefused = -1;
     std::function<void()> beforeRename;
+    std::function<void()> beforeListing;
 };
+
+// A save's clean-up never removes the new file of another game that is between its write and its
+// rename. Game A (root) has renamed its new file; game C (nobody, in a sticky folder that it may
+// write but not list, so that it cannot lock the folder) then saves, and holds its new file
+// unrenamed while A clears the leftovers. Both saves must succeed with both wins in the file.
+TEST_F(ScoreFolder, AClearingNeverRemovesTheNewFileOfAnotherGame)
+{
+    if (!IsRoot()) {
+        GTEST_SKIP() << "needs root for the second user";
+    }
+    Write(file_, ScoreFileBytes(oldTable_));
+    GiveAway(file_);
+    ASSERT_EQ(::chmod(folder_.c_str(), 01733), 0);
+    int start[2];
+    int written[2];
+    int go[2];
+    ASSERT_EQ(::pipe(start), 0);
+    ASSERT_EQ(::pipe(written), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        ::close(start[1]);
+        ::close(written[0]);
+        ::close(go[1]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) {
+            ::_exit(3);
+        }
+        ::alarm(20);
+        HookedFiles files;
+        files.beforeRename = [&] {
+            char byte = 'w';
+            [[maybe_unused]] const ssize_t put = ::write(written[1], &byte, 1);
+            [[maybe_unused]] const ssize_t got = ::read(go[0], &byte, 1);
+        };
+        ScoreStorage storage(file_, files);
+        HighscoreTable table;
+        Generator generator;
+        storage.Load(table, generator);
+        table = WithWin(table, 200);
+        char byte = 0;
+        [[maybe_unused]] const ssize_t got = ::read(start[0], &byte, 1);
+        ::_exit(storage.Save(table) ? 0 : 1);
+    }
+    ::close(start[0]);
+    ::close(written[1]);
+    ::close(go[0]);
+    HookedFiles files;
+    files.beforeListing = [&] {
+        char byte = 's';
+        [[maybe_unused]] const ssize_t put = ::write(start[1], &byte, 1);
+        [[maybe_unused]] const ssize_t got = ::read(written[0], &byte, 1);
+    };
+    ScoreStorage storage(file_, files);
+    HighscoreTable table;
+    Generator generator;
+    storage.Load(table, generator);
+    table = WithWin(table, 100);
+    EXPECT_TRUE(storage.Save(table));
+    ::close(go[1]);
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other game's save failed";
+    ::close(start[1]);
+    ::close(written[0]);
+    EXPECT_EQ(Load(file_), WithWin(WithWin(oldTable_, 100), 200));
+    ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
+    EXPECT_EQ(Entries(), OnlyTheFile());
+}
 
 // A folder that its user may enter and write but not list cannot be locked: the two games then
 // take turns through a lock on the file itself. Another game closes while this one is between
