@@ -18,9 +18,10 @@ public:
     explicit ScoreStorage(std::filesystem::path path,
                           FileOperations &files = SystemFileOperations());
 
-    // Fills table from the file, reading at most ScoreFileReadLimit bytes. When there is no
-    // file, or it cannot be read for whatever reason, table gets the ten default entries drawn
-    // from generator, silently.
+    // Fills table from the file, reading at most ScoreFileReadLimit bytes, without taking or
+    // waiting for any lock. When there is no file, or it cannot be read for whatever reason
+    // (a symbolic link that another user planted included), table gets the ten default entries
+    // drawn from generator, silently.
     void Load(HighscoreTable &table, Generator &generator);
 
     // Saves table. Returns false, with the file as it was, when the save did not happen: the
@@ -32,18 +33,23 @@ public:
     // holds what this game read or last wrote (another game saved meanwhile), the wins of this
     // run are merged into the table on disk and that table is written.
     //
-    // The new bytes go to a new file beside the old one, with the old one's owner, group and
-    // mode, flushed to the disk and renamed over it; a hard link to the old file keeps the old
-    // bytes. The file is written in place instead when the folder refuses a new file (read-only)
-    // or replacing it would change its owner or group (another user's file, as in a sticky
-    // folder); a failure there puts the old bytes back. A symbolic link stays a link: its
-    // target is written, created when missing. After a save, the temporary files that killed
-    // saves left beside the file are removed.
+    // The new bytes go to a new file beside the old one, locked, with the old one's owner, group,
+    // ACL, mode and extended attributes, flushed to the disk and renamed over it; a hard link to
+    // the old file keeps the old bytes. The file is written in place instead when the folder
+    // refuses a new file (read-only) or replacing it would change its owner or group (another
+    // user's file, as in a sticky folder): the new bytes are flushed before the file is cut, and
+    // a failure puts the overwritten bytes back. A hard-linked file is never written in place. A
+    // symbolic link stays a link: its target is written, created when missing; a link that
+    // another user planted in a folder that others may write is never followed. After a save,
+    // the temporary files that killed saves left beside the file, and that no running save
+    // holds locked, are removed.
     bool Save(HighscoreTable &table);
 
 private:
     std::filesystem::path path_;
     FileOperations &files_;
-    // The bytes that this game read from the file or last wrote to it; empty when it knows none.
+    // The bytes that this game read from the file at its start; empty when it read none. A save
+    // that finds other bytes merges the run's wins into them (which also gives the right table
+    // when the bytes are this game's own last save).
     std::optional<std::string> known_;
 };
