@@ -8,6 +8,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -110,39 +111,61 @@ bool MayFollow(FileOperations &files, const fs::path &link, const struct stat &s
     return status.st_uid == folder.st_uid || (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// Follows path through symbolic links to the name of the file itself, which may be missing
-// (a dangling link gives the name that the link points to). Fails on a link that MayFollow
-// refuses, at any step of the chain.
-bool Resolve(FileOperations &files, fs::path path, fs::path &target)
+// Follows path, name by name, through every symbolic link in it to the name of the file itself,
+// which may be missing (a dangling link gives the name that the link points to). Every link on
+// the way, a folder's as well as the file's, must pass MayFollow.
+bool Resolve(FileOperations &files, const fs::path &path, fs::path &target)
 {
-    for (int hop = 0; hop < 40; ++hop) {
+    std::deque<fs::path> pending(path.begin(), path.end());
+    // What is resolved so far: folders only, no link, relative to the current folder or absolute.
+    fs::path resolved;
+    int links = 0;
+    while (!pending.empty()) {
+        const fs::path part = std::move(pending.front());
+        pending.pop_front();
+        if (part == "/") {
+            resolved = "/";
+            continue;
+        }
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            if (resolved.empty() || resolved.filename() == "..") {
+                resolved /= "..";
+            } else if (resolved != "/") {
+                resolved = resolved.parent_path();
+            }
+            continue;
+        }
+        const fs::path name = resolved / part;
         struct stat status
         {
         };
-        if (Retry([&] { return files.LinkStat(path.c_str(), &status); }) != 0) {
+        if (Retry([&] { return files.LinkStat(name.c_str(), &status); }) != 0) {
+            // Missing: the rest is looked up in vain too, and the file is missing.
             if (errno != ENOENT) {
                 return false;
             }
-            target = path;
-            return true;
+        } else if (S_ISLNK(status.st_mode)) {
+            if (++links > 40 || !MayFollow(files, name, status)) {
+                return false;
+            }
+            char buffer[PATH_MAX];
+            const ssize_t length =
+                Retry([&] { return files.ReadLink(name.c_str(), buffer, sizeof buffer); });
+            if (length <= 0 || length == static_cast<ssize_t>(sizeof buffer)) {
+                return false;
+            }
+            // The link's own names come next, looked up from the folder that holds it.
+            const fs::path link(std::string(buffer, static_cast<std::size_t>(length)));
+            pending.insert(pending.begin(), link.begin(), link.end());
+            continue;
         }
-        if (!S_ISLNK(status.st_mode)) {
-            target = path;
-            return true;
-        }
-        if (!MayFollow(files, path, status)) {
-            return false;
-        }
-        char buffer[PATH_MAX];
-        const ssize_t length =
-            Retry([&] { return files.ReadLink(path.c_str(), buffer, sizeof buffer); });
-        if (length <= 0 || length == static_cast<ssize_t>(sizeof buffer)) {
-            return false;
-        }
-        const fs::path link(std::string(buffer, static_cast<std::size_t>(length)));
-        path = link.is_absolute() ? link : FolderOf(path) / link;
+        resolved = name;
     }
-    return false;
+    target = resolved;
+    return !target.empty();
 }
 
 enum class Locking { Locked, Busy, Unsupported };

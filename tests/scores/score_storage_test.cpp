@@ -264,6 +264,20 @@ TEST_F(ScoreFolder, ALinkPlantedByAnotherUserIsNeverFollowed)
     EXPECT_EQ(Load(link), Defaults());
     EXPECT_FALSE(Save(link, winner));
     EXPECT_EQ(Read(target), ScoreFileBytes(oldTable_));
+
+    // The player's own link leads through a folder that is a link another user planted.
+    fs::remove(link);
+    fs::remove(shared / "hop");
+    fs::create_symlink(home, shared / "hop");
+    ASSERT_EQ(::lchown((shared / "hop").c_str(), Nobody, Nobody), 0);
+    fs::create_symlink(fs::path("hop") / target.filename(), link);
+    EXPECT_EQ(Load(link), Defaults());
+    EXPECT_FALSE(Save(link, winner));
+    EXPECT_EQ(Read(target), ScoreFileBytes(oldTable_));
+    // And through the same folder link, made by the player, it works.
+    ASSERT_EQ(::lchown((shared / "hop").c_str(), 0, 0), 0);
+    EXPECT_TRUE(Save(link, winner));
+    EXPECT_EQ(Read(target), ScoreFileBytes(winner));
 }
 
 // A save keeps the file's ACL and extended attributes, and no one gains a right through it: the
