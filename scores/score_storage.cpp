@@ -386,6 +386,7 @@ bool WriteInPlace(FileOperations &files, const fs::path &target, const struct st
 
 // ".HELMALA.SCR.", the start of the names of the temporary files of saves. The same whatever
 // the name of the file that a link leads to, so that every name the file system allows saves.
+// Built by appending: GCC 12 warns falsely at -O3 about "." + string.
 std::string TemporaryPrefix()
 {
     std::string prefix(1, '.');
