@@ -415,4 +415,31 @@ TEST_F(ScoreFaults, EverySaveFlushesItsBytesBeforeTheRenameOrTheCut)
     }
 }
 
+// A file system without ACLs or extended attributes (vfat, some network and FUSE file systems)
+// still saves: there is nothing to copy.
+TEST_F(ScoreFaults, AFileSystemWithoutAclsOrAttributesStillSaves)
+{
+    class WithoutAcls : public FileOperations
+    {
+    public:
+        acl_t GetAcl(int) override { return (errno = EOPNOTSUPP, nullptr); }
+        int SetAcl(int, acl_t) override { return (errno = EOPNOTSUPP, -1); }
+        ssize_t ListAttributes(int, char *, std::size_t) override
+        {
+            return (errno = EOPNOTSUPP, -1);
+        }
+    };
+    for (const Kind kind : { Kind::Replace, Kind::Create }) {
+        const fs::path holder = Prepare(kind);
+        WithoutAcls files;
+        ScoreStorage storage(file_, files);
+        HighscoreTable table;
+        Generator generator;
+        storage.Load(table, generator);
+        table = WithWin(table, 100);
+        EXPECT_TRUE(storage.Save(table));
+        EXPECT_EQ(Read(holder), ScoreFileBytes(table));
+    }
+}
+
 } // namespace
