@@ -543,9 +543,9 @@ bool CopyAcl(FileOperations &files, int from, int to)
     return Retry([&] { return files.SetAcl(to, static_cast<acl_t>(acl.get())); }) == 0;
 }
 
-// Gives the file to every extended attribute of the file from that this user can see, but those
-// in the "system." name space (the ACL, copied by CopyAcl). A file system without them has
-// nothing to copy.
+// Gives the file to every extended attribute of the file from that this user can see and may set,
+// but those in the "system." name space (the ACL, copied by CopyAcl). A file system without them
+// has nothing to copy.
 bool CopyAttributes(FileOperations &files, int from, int to)
 {
     const ssize_t size = Retry([&] { return files.ListAttributes(from, nullptr, 0); });
@@ -574,12 +574,20 @@ bool CopyAttributes(FileOperations &files, int from, int to)
         value.assign(static_cast<std::size_t>(length), '\0');
         const ssize_t got = Retry(
             [&] { return files.GetAttribute(from, name.c_str(), value.data(), value.size()); });
-        if (got < 0
-            || Retry([&] {
-                   return files.SetAttribute(to, name.c_str(), value.data(),
-                                             static_cast<std::size_t>(got));
-               })
-                != 0) {
+        if (got < 0) {
+            return false;
+        }
+        if (Retry([&] {
+                return files.SetAttribute(to, name.c_str(), value.data(),
+                                          static_cast<std::size_t>(got));
+            })
+            != 0) {
+            // Outside the user name space an attribute may be one that only the system or a
+            // privileged process sets (a security label, a trusted attribute): not the player's
+            // to carry over, and no reason to refuse every save.
+            if (!name.starts_with("user.") && (errno == EPERM || errno == EACCES)) {
+                continue;
+            }
             return false;
         }
     }

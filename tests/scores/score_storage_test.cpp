@@ -319,6 +319,26 @@ TEST_F(ScoreFolder, ASaveKeepsTheAclAndTheAttributesAndWidensNoRight)
     EXPECT_EQ(AclText(file_), "user::rw-,group::rw-,other::r--");
 }
 
+// An attribute that only a privileged process may set (here a security attribute that root gave
+// the file) is not the player's to carry over: the player's save goes on without it, and the
+// player's own attributes still come along.
+TEST_F(ScoreFolder, AnAttributeThePlayerMayNotSetDoesNotStopTheSave)
+{
+    if (!IsRoot()) {
+        GTEST_SKIP() << "needs root to set a security attribute";
+    }
+    Write(file_, ScoreFileBytes(oldTable_));
+    GiveAway(file_);
+    GiveAway(folder_);
+    if (::setxattr(file_.c_str(), "security.kimallus", "label", 5, 0) != 0
+        || ::setxattr(file_.c_str(), "user.kimallus", "note", 4, 0) != 0) {
+        GTEST_SKIP() << "the file system of " << folder_ << " has no security or user attributes";
+    }
+    EXPECT_TRUE(InChild({ .unprivileged = true }, [&] { return Save(file_, newTable_); }));
+    EXPECT_EQ(Read(file_), ScoreFileBytes(newTable_));
+    EXPECT_EQ(Attribute(file_, "user.kimallus"), "note");
+}
+
 // A hard link is split: the score file gets the new table whole, the other name keeps the old.
 TEST_F(ScoreFolder, AHardLinkKeepsTheOldBytes)
 {
