@@ -5,6 +5,7 @@
 //  - the proportional set size and the private memory of the process 1 s after exec.
 // Prints the medians and the game's ratios to both floors. Usage:
 //   first_frame_bench [--rounds N] [--memory-rounds N] [--frames-only|--memory-only]
+//                     [--game PATH]
 // Other arguments (the micro-benchmarks' own) are ignored.
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -303,12 +304,15 @@ int main(int argc, char **argv)
     int memoryRounds = 5;
     bool frames = true;
     bool memory = true;
+    std::string game = KIMALLUS_GAME;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--rounds" && i + 1 < argc) {
             rounds = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--memory-rounds" && i + 1 < argc) {
             memoryRounds = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--game" && i + 1 < argc) {
+            game = argv[++i];
         } else if (arg == "--frames-only") {
             memory = false;
         } else if (arg == "--memory-only") {
@@ -321,7 +325,7 @@ int main(int argc, char **argv)
         Fail("cannot make a temporary folder");
     }
     const std::vector<Program> programs = {
-        { "game", { KIMALLUS_GAME } },
+        { "game", { game } },
         { "bare window", { KIMALLUS_FLOOR, "bare" } },
         { "window with text", { KIMALLUS_FLOOR, "text" } },
     };
