@@ -73,7 +73,6 @@ TfrmHelmala::TfrmHelmala(QWidget *parent)
     connect(btnUusi, &QPushButton::clicked, this, &TfrmHelmala::btnUusiClick);
 
     imAlusta = start;
-    imageLists.Load();
 
     Image1 = CreateIcon(this, "Image1", art::ProgramIcon, 392, 376,
                         QStringLiteral("Tietoja ohjelmasta"));

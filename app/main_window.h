@@ -24,7 +24,8 @@ class TfrmHelmala : public platform::TForm
     Q_OBJECT
 
 public:
-    // Builds the window and loads the pictures; throws platform::Error when one cannot be read.
+    // Builds the window with the pictures it shows and reads the score file; throws
+    // platform::Error when a picture cannot be read. The image lists are filled by start-up.
     explicit TfrmHelmala(QWidget *parent = nullptr);
 
     // Start-up hands over the other windows once they exist.

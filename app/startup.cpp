@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QIcon>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWindow>
 
 #include <csignal>
 #include <cstdio>
@@ -96,7 +99,102 @@ QIcon ApplicationWindowIcon()
     return icon;
 }
 
-GameWindows::GameWindows()
+// Runs the rest of start-up once the main window's first frame is out, and holds back every
+// input event until it has run, so that nothing a player does can find a window missing.
+class GameWindows::FinishGuard : public QObject
+{
+public:
+    explicit FinishGuard(GameWindows &windows)
+        : windows_(windows)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        // A main window that is never exposed (started on a hidden desktop) gets the rest all
+        // the same.
+        fallback_.setSingleShot(true);
+        fallback_.setInterval(500);
+        connect(&fallback_, &QTimer::timeout, this, [this] { Run(); });
+        fallback_.start();
+    }
+
+    // Nothing more to wait for.
+    void Disarm()
+    {
+        fallback_.stop();
+        QCoreApplication::instance()->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose) {
+            if (!posted_ && watched == windows_.main_->windowHandle()
+                && windows_.main_->windowHandle()->isExposed()) {
+                // The window paints and flushes its first frame as it handles this event; the
+                // rest is built as soon as that is done, ahead of any other posted event.
+                posted_ = true;
+                QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
+            }
+            return false;
+        }
+        if (IsInput(event)) {
+            // The event is handled after the build, or dropped when the build failed and the
+            // game is ending.
+            return !Run();
+        }
+        return false;
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::User) {
+            Run();
+            return true;
+        }
+        return QObject::event(event);
+    }
+
+private:
+    static bool IsInput(const QEvent *event)
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::DragEnter:
+        case QEvent::Drop:
+            return true;
+        case QEvent::MouseMove:
+            // A pointer merely passing over the window does nothing; a held button scratches.
+            return static_cast<const QMouseEvent *>(event)->buttons() != Qt::NoButton;
+        default:
+            return false;
+        }
+    }
+
+    // Builds the rest unless done; false when that failed.
+    bool Run()
+    {
+        Disarm();
+        return windows_.FinishFromEventLoop();
+    }
+
+    GameWindows &windows_;
+    QTimer fallback_;
+    bool posted_ = false;
+};
+
+GameWindows::GameWindows(Build build)
 {
     // Taskbars, docks and window switchers group the windows under the desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(KIMALLUS_APPLICATION_ID));
@@ -104,6 +202,25 @@ GameWindows::GameWindows()
     try {
         main_ = std::make_unique<TfrmHelmala>();
         frmHelmala = main_.get();
+    } catch (...) {
+        frmHelmala = nullptr;
+        throw;
+    }
+    if (build == Build::Whole) {
+        Finish();
+    }
+}
+
+void GameWindows::Finish()
+{
+    if (finished_) {
+        return;
+    }
+    if (guard_) {
+        guard_->Disarm();
+    }
+    try {
+        main_->imageLists.Load();
         help_ = std::make_unique<TfrmOhje>();
         frmOhje = help_.get();
         scores_ = std::make_unique<TfrmScores>(main_->table);
@@ -118,10 +235,44 @@ GameWindows::GameWindows()
         throw;
     }
     main_->ConnectWindows(help_.get(), scores_.get(), nameEntry_.get());
+    finished_ = true;
+}
+
+void GameWindows::ShowMainWindow()
+{
+    if (!finished_) {
+        guard_ = std::make_unique<FinishGuard>(*this);
+    }
+    main_->Show();
+}
+
+bool GameWindows::FinishFromEventLoop()
+{
+    if (finished_) {
+        return true;
+    }
+    if (!failure_.isEmpty()) {
+        return false;
+    }
+    try {
+        Finish();
+        return true;
+    } catch (const platform::Error &error) {
+        failure_ = error.Message();
+    } catch (const std::exception &error) {
+        failure_ = QString::fromLocal8Bit(error.what());
+    }
+    if (failure_.isEmpty()) {
+        failure_ = QStringLiteral("?");
+    }
+    main_->hide();
+    QCoreApplication::exit(0);
+    return false;
 }
 
 GameWindows::~GameWindows()
 {
+    guard_.reset();
     frmKysynimi = nullptr;
     frmScores = nullptr;
     frmOhje = nullptr;
@@ -135,9 +286,12 @@ int RunGame()
     std::signal(SIGXFSZ, SIG_IGN);
     platform::InitApplication();
     try {
-        GameWindows windows;
-        frmHelmala->Show();
+        GameWindows windows(GameWindows::Build::MainFirst);
+        windows.ShowMainWindow();
         QApplication::exec();
+        if (!windows.Failure().isEmpty()) {
+            platform::ShowErrorBox(windows.Failure());
+        }
     } catch (const platform::Error &error) {
         platform::ShowErrorBox(error.Message());
     } catch (const std::exception &error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QString>
 
 #include <memory>
 
@@ -29,23 +30,52 @@ std::unique_ptr<platform::TApplication> CreateApplication(int argc, char **argv)
 QIcon ApplicationWindowIcon();
 
 // Owns the four windows. Creating it gives the application its desktop file name and window
-// icon, builds the windows hidden in the order main, help, list, name entry, sets the references
-// and wires the windows together; destroying it clears the references.
+// icon and builds the main window hidden, which reads the score file. Finish builds the rest:
+// the ticket's image lists and the help, list and name-entry windows, hidden, once; it sets
+// their references and wires the windows together. Destroying it clears the references.
 class GameWindows
 {
 public:
+    enum class Build {
+        // The constructor builds everything.
+        Whole,
+        // The constructor builds the main window alone; ShowMainWindow has the rest built after
+        // the main window's first frame.
+        MainFirst,
+    };
+
     // Throws platform::Error when a window cannot be built; the references of the windows not
     // built stay empty.
-    GameWindows();
+    explicit GameWindows(Build build = Build::Whole);
     ~GameWindows();
     GameWindows(const GameWindows &) = delete;
     GameWindows &operator=(const GameWindows &) = delete;
 
+    // Builds what the main window's first frame does not show; later calls do nothing. Throws
+    // platform::Error as the constructor does.
+    void Finish();
+    bool Finished() const { return finished_; }
+
+    // Shows the main window and has Finish run right after its first frame is drawn, or before
+    // the first input event (a key, a mouse button, a wheel, a touch) reaches any window, or at
+    // the latest half a second after, whichever comes first. When Finish fails there, the main
+    // window is hidden and the event loop ends; Failure then holds the error.
+    void ShowMainWindow();
+    const QString &Failure() const { return failure_; }
+
 private:
+    class FinishGuard;
+
+    // Runs Finish from the event loop; false when it failed.
+    bool FinishFromEventLoop();
+
     std::unique_ptr<TfrmHelmala> main_;
     std::unique_ptr<TfrmOhje> help_;
     std::unique_ptr<TfrmScores> scores_;
     std::unique_ptr<TfrmKysynimi> nameEntry_;
+    std::unique_ptr<FinishGuard> guard_;
+    bool finished_ = false;
+    QString failure_;
 };
 
 // The program: sets the application up, builds the windows, shows the main window and runs the

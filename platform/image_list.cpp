@@ -8,10 +8,17 @@
 
 namespace platform {
 
-ImageList::ImageList(int width, int height)
+ImageList::ImageList(int width, int height, DrawingStyle style, ImageType type)
     : width_(width)
     , height_(height)
+    , drawingStyle_(style)
+    , imageType_(type)
 { }
+
+bool ImageList::DrawsMaskAlone() const
+{
+    return drawingStyle_ == DrawingStyle::dsTransparent && imageType_ == ImageType::itMask;
+}
 
 void ImageList::Add(const QImage &picture)
 {
@@ -23,30 +30,18 @@ void ImageList::Add(const QImage &picture)
                 .arg(width_)
                 .arg(height_));
     }
-    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-    Entry entry;
-    entry.image = argb.convertToFormat(QImage::Format_RGB888);
-    entry.mask = QImage(width_, height_, QImage::Format_Mono);
-    entry.mask.setColorTable({ 0xffffffffU, 0xff000000U });
-    entry.mask.fill(0);
-    entry.throughMask = QImage(width_, height_, QImage::Format_ARGB32_Premultiplied);
-    entry.silhouette = QImage(width_, height_, QImage::Format_ARGB32_Premultiplied);
-    const QRgb ink = 0xff000000U;
+    QImage drawn = picture.convertToFormat(QImage::Format_ARGB32);
+    const bool maskAlone = DrawsMaskAlone();
     for (int y = 0; y < height_; ++y) {
-        const QRgb *in = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
-        uchar *maskBits = entry.mask.scanLine(y); // most significant bit first
-        QRgb *through = reinterpret_cast<QRgb *>(entry.throughMask.scanLine(y));
-        QRgb *shadow = reinterpret_cast<QRgb *>(entry.silhouette.scanLine(y));
+        QRgb *pixel = reinterpret_cast<QRgb *>(drawn.scanLine(y));
         for (int x = 0; x < width_; ++x) {
-            const bool opaque = qAlpha(in[x]) >= 128;
-            if (opaque) {
-                maskBits[x >> 3] |= static_cast<uchar>(0x80U >> (x & 7));
-            }
-            through[x] = opaque ? (in[x] | 0xff000000U) : 0U;
-            shadow[x] = opaque ? ink : 0U;
+            const bool opaque = qAlpha(pixel[x]) >= 128;
+            pixel[x] = !opaque ? 0U : maskAlone ? 0xff000000U : pixel[x] | 0xff000000U;
         }
     }
-    entries_.push_back(std::move(entry));
+    // Alpha is 0 or 255 throughout, so the pixels are already premultiplied.
+    drawn.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    drawn_.push_back(std::move(drawn));
 }
 
 void ImageList::AddFromFile(const QString &path)
@@ -59,14 +54,27 @@ void ImageList::Draw(QImage &target, int x, int y, int index) const
     if (index < 0 || index >= Count()) {
         return;
     }
-    const Entry &entry = entries_[static_cast<std::size_t>(index)];
     QPainter painter(&target);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (drawingStyle == DrawingStyle::dsTransparent && imageType == ImageType::itMask) {
-        painter.drawImage(x, y, entry.silhouette);
-    } else {
-        painter.drawImage(x, y, entry.throughMask);
+    painter.drawImage(x, y, drawn_[static_cast<std::size_t>(index)]);
+}
+
+QImage ImageList::Mask(int index) const
+{
+    const QImage &drawn = drawn_.at(static_cast<std::size_t>(index));
+    QImage mask(width_, height_, QImage::Format_Mono);
+    mask.setColorTable({ 0xffffffffU, 0xff000000U });
+    mask.fill(0);
+    for (int y = 0; y < height_; ++y) {
+        const QRgb *in = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+        uchar *bits = mask.scanLine(y); // most significant bit first
+        for (int x = 0; x < width_; ++x) {
+            if (qAlpha(in[x]) != 0) {
+                bits[x >> 3] |= static_cast<uchar>(0x80U >> (x & 7));
+            }
+        }
     }
+    return mask;
 }
 
 namespace {

@@ -13,13 +13,15 @@ namespace platform {
 enum class DrawingStyle { dsNormal, dsTransparent };
 enum class ImageType { itImage, itMask };
 
-// Equal-sized images, each stored in 24-bit colour with a 1-bit mask.
+// Equal-sized images with 1-bit masks. Each image is kept only in the form that Draw uses, which
+// the list's drawing style decides: the colours through the mask, or the mask alone in black.
 class ImageList
 {
 public:
-    ImageList(int width, int height);
+    explicit ImageList(int width, int height, DrawingStyle style = DrawingStyle::dsNormal,
+                       ImageType type = ImageType::itImage);
 
-    int Count() const { return static_cast<int>(entries_.size()); }
+    int Count() const { return static_cast<int>(drawn_.size()); }
 
     // Adds an image whose alpha channel is its mask: alpha 128 or more is opaque.
     // Throws Error when the picture is not of the list's size.
@@ -27,29 +29,22 @@ public:
     // Adds the picture stored at path (a resource or a file). Throws Error when it cannot be read.
     void AddFromFile(const QString &path);
 
-    DrawingStyle drawingStyle = DrawingStyle::dsNormal;
-    ImageType imageType = ImageType::itImage;
-
     // Draws image index with its top-left corner at (x, y) of target; an index outside the
     // list draws nothing. One whole-image operation.
     void Draw(QImage &target, int x, int y, int index) const;
 
-    // Image index in 24-bit colour, and its mask (Format_Mono, 1 = opaque).
-    const QImage &Image(int index) const { return entries_.at(index).image; }
-    const QImage &Mask(int index) const { return entries_.at(index).mask; }
+    // The mask of image index (Format_Mono, 1 = opaque), made anew on each call.
+    QImage Mask(int index) const;
 
 private:
-    struct Entry
-    {
-        QImage image; // RGB888
-        QImage mask; // Mono, colour 1 opaque
-        QImage throughMask; // premultiplied ARGB, alpha 0 or 255, for dsNormal
-        QImage silhouette; // premultiplied ARGB, alpha 0 or 255, the mask in black
-    };
+    bool DrawsMaskAlone() const;
 
     int width_;
     int height_;
-    std::vector<Entry> entries_;
+    DrawingStyle drawingStyle_;
+    ImageType imageType_;
+    // Premultiplied ARGB, alpha 0 or 255: the colours, or black, where the mask is opaque.
+    std::vector<QImage> drawn_;
 };
 
 // Reads a picture from a resource or file; throws Error when it cannot be read.

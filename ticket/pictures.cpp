@@ -4,12 +4,6 @@
 
 #include <cstdlib>
 
-TicketImageLists::TicketImageLists()
-{
-    ilKuvat.drawingStyle = platform::DrawingStyle::dsTransparent;
-    ilKuvat.imageType = platform::ImageType::itMask;
-}
-
 void TicketImageLists::Load()
 {
     for (int symbol = 0; symbol < SymbolCount; ++symbol) {

@@ -12,13 +12,13 @@
 struct TicketImageLists
 {
     // The ten symbols; only each image's mask is drawn, in black.
-    platform::ImageList ilKuvat { SymbolWidth, SymbolHeight };
+    platform::ImageList ilKuvat { SymbolWidth, SymbolHeight, platform::DrawingStyle::dsTransparent,
+                                  platform::ImageType::itMask };
     // The two ticket designs, drawn through their masks.
     platform::ImageList ilBigpics { TicketWidth, TicketHeight };
     // The coating, drawn through its mask.
     platform::ImageList ilBigpics2 { TicketWidth, TicketHeight };
 
-    TicketImageLists();
     // Fills the lists from the game's pictures; throws platform::Error when one cannot be read.
     void Load();
 };

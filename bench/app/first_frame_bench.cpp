@@ -136,8 +136,8 @@ public:
             Fail("the X server has no DAMAGE extension");
         }
         damageEvent_ = damage->first_event;
-        free(xcb_damage_query_version_reply(
-            connection_, xcb_damage_query_version(connection_, 1, 1), nullptr));
+        free(xcb_damage_query_version_reply(connection_,
+                                            xcb_damage_query_version(connection_, 1, 1), nullptr));
         pidAtom_ = Atom("_NET_WM_PID");
         const xcb_atom_t wmCheck = Atom("_NET_SUPPORTING_WM_CHECK");
         windowManager_ = Spawn({ "/usr/bin/openbox" }, { "DISPLAY=" + name_ }, nullptr);
@@ -223,8 +223,8 @@ private:
     bool HasProperty(xcb_window_t window, xcb_atom_t property)
     {
         xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            connection_,
-            xcb_get_property(connection_, 0, window, property, XCB_ATOM_ANY, 0, 1), nullptr);
+            connection_, xcb_get_property(connection_, 0, window, property, XCB_ATOM_ANY, 0, 1),
+            nullptr);
         const bool has = reply != nullptr && reply->type != XCB_ATOM_NONE;
         free(reply);
         return has;
@@ -234,8 +234,7 @@ private:
     {
         xcb_get_property_reply_t *reply = xcb_get_property_reply(
             connection_,
-            xcb_get_property(connection_, 0, window, pidAtom_, XCB_ATOM_CARDINAL, 0, 1),
-            nullptr);
+            xcb_get_property(connection_, 0, window, pidAtom_, XCB_ATOM_CARDINAL, 0, 1), nullptr);
         pid_t pid = -1;
         if (reply != nullptr && xcb_get_property_value_length(reply) == 4) {
             pid = static_cast<pid_t>(*static_cast<uint32_t *>(xcb_get_property_value(reply)));
@@ -272,8 +271,7 @@ struct Memory
 Memory MemoryAfterOneSecond(const Display &display, const std::vector<std::string> &argv,
                             const char *folder)
 {
-    const pid_t pid =
-        Spawn(argv, { "DISPLAY=" + display.Name(), "QT_QPA_PLATFORM=xcb" }, folder);
+    const pid_t pid = Spawn(argv, { "DISPLAY=" + display.Name(), "QT_QPA_PLATFORM=xcb" }, folder);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
     Memory memory;

@@ -1,8 +1,10 @@
 #include "support/game_fixture.h"
 #include "support/pixel_art_facts.h"
 
+#include "art/art.h"
 #include "help/help_window.h"
 #include "platform/accessibility.h"
+#include "platform/image_list.h"
 #include "scores/name_entry_window.h"
 #include "scores/scores_window.h"
 #include "ticket/draw.h"
@@ -239,7 +241,7 @@ TEST_F(MainWindow, BuyingATicketDrawsAndComposesIt)
         EXPECT_EQ(SymbolSlots[slot].y, SlotPositions[slot].y);
         EXPECT_EQ(SymbolSlots[slot].symbol, draw.symbols[slot]);
     }
-    const QImage &designImage = frmHelmala->imageLists.ilBigpics.Image(draw.design);
+    const QImage designImage = platform::LoadPicture(art::DesignPicture(draw.design));
     const QPoint outside(2, 2); // outside the coating: the design shows on both pictures
     EXPECT_EQ(frmHelmala->imArpa->Picture().pixel(outside), designImage.pixel(outside));
     EXPECT_EQ(frmHelmala->imAlusta.pixel(outside), designImage.pixel(outside));

@@ -45,9 +45,7 @@ TEST(ImageList, NormalStyleDrawsTheImageThroughItsMask)
 
 TEST(ImageList, MaskStyleDrawsTheMaskAloneInBlack)
 {
-    ImageList list(4, 2);
-    list.drawingStyle = DrawingStyle::dsTransparent;
-    list.imageType = ImageType::itMask;
+    ImageList list(4, 2, DrawingStyle::dsTransparent, ImageType::itMask);
     list.Add(HalfRed());
     QImage target = Target();
     list.Draw(target, 0, 0, 0);
@@ -58,14 +56,23 @@ TEST(ImageList, MaskStyleDrawsTheMaskAloneInBlack)
     EXPECT_EQ(target.pixel(3, 0), 0xff00ff00U);
 }
 
-TEST(ImageList, StoresAOneBitMaskAndTheColours)
+// The mask is the same whichever form the list keeps.
+TEST(ImageList, GivesTheOneBitMaskInEitherStyle)
 {
-    ImageList list(4, 2);
-    list.Add(HalfRed());
-    EXPECT_EQ(list.Mask(0).format(), QImage::Format_Mono);
-    EXPECT_EQ(list.Mask(0).pixelIndex(2, 0), 1);
-    EXPECT_EQ(list.Mask(0).pixelIndex(3, 0), 0);
-    EXPECT_EQ(list.Image(0).pixel(0, 0), 0xffff0000U);
+    ImageList colours(4, 2);
+    ImageList maskAlone(4, 2, DrawingStyle::dsTransparent, ImageType::itMask);
+    for (ImageList *list : { &colours, &maskAlone }) {
+        list->Add(HalfRed());
+        const QImage mask = list->Mask(0);
+        ASSERT_EQ(mask.format(), QImage::Format_Mono);
+        ASSERT_EQ(mask.size(), QSize(4, 2));
+        const int expected[2][4] = { { 1, 1, 1, 0 }, { 1, 1, 0, 0 } };
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                EXPECT_EQ(mask.pixelIndex(x, y), expected[y][x]) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(ImageList, DrawsNothingForAnIndexOutsideTheList)

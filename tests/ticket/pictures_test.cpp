@@ -1,5 +1,7 @@
 #include "ticket/pictures.h"
 
+#include "art/art.h"
+
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -28,8 +30,21 @@ protected:
     {
         lists_ = std::make_unique<TicketImageLists>();
         lists_->Load();
+        // The lists keep only what they draw; the colours and masks to compare with come from
+        // the same pictures.
+        coating_ =
+            platform::LoadPicture(art::CoatingPicture).convertToFormat(QImage::Format_ARGB32);
+        for (int symbol = 0; symbol < SymbolCount; ++symbol) {
+            symbols_.push_back(platform::LoadPicture(art::SymbolPicture(symbol))
+                                   .convertToFormat(QImage::Format_ARGB32));
+        }
     }
-    static void TearDownTestSuite() { lists_.reset(); }
+    static void TearDownTestSuite()
+    {
+        lists_.reset();
+        symbols_.clear();
+        coating_ = QImage();
+    }
 
     // A whole new ticket, as the purchase makes it.
     static void NewTicket(int design, const Symbols &symbols, SymbolSlotTable &slotTable,
@@ -40,10 +55,7 @@ protected:
         StampSymbols(*lists_, slotTable, base);
     }
 
-    static bool CoatingOpaque(int x, int y)
-    {
-        return lists_->ilBigpics2.Mask(0).pixelIndex(x, y) == 1;
-    }
+    static bool CoatingOpaque(int x, int y) { return qAlpha(coating_.pixel(x, y)) >= 128; }
 
     // The symbol whose cell holds (x, y), or -1.
     static int SlotAt(const SymbolSlotTable &slotTable, int x, int y)
@@ -58,9 +70,13 @@ protected:
     }
 
     static std::unique_ptr<TicketImageLists> lists_;
+    static QImage coating_;
+    static std::vector<QImage> symbols_;
 };
 
 std::unique_ptr<TicketImageLists> TicketPictures::lists_;
+QImage TicketPictures::coating_;
+std::vector<QImage> TicketPictures::symbols_;
 
 // The base picture is the design with each slot's glyph in solid black, and nothing else; the
 // visible one is the design with the coating over it. Composing alone stamps no glyph.
@@ -71,7 +87,8 @@ TEST_F(TicketPictures, ComposesTheBaseAndTheVisibleTicket)
         QImage visible = Blank(0xff123456);
         QImage base = Blank(0xff654321);
         SymbolSlotTable slotTable {};
-        const QImage &designImage = lists_->ilBigpics.Image(design);
+        const QImage designImage = platform::LoadPicture(art::DesignPicture(design))
+                                       .convertToFormat(QImage::Format_RGB888);
         FillSymbolSlots(slotTable, symbols);
         ComposeTicket(*lists_, design, visible, base);
         EXPECT_EQ(base.convertToFormat(QImage::Format_RGB888), designImage);
@@ -88,13 +105,12 @@ TEST_F(TicketPictures, ComposesTheBaseAndTheVisibleTicket)
                 const QRgb designPixel = designImage.pixel(x, y) | Black;
                 const int slot = SlotAt(slotTable, x, y);
                 const bool glyph = slot >= 0
-                    && lists_->ilKuvat.Mask(slotTable[slot].symbol)
-                            .pixelIndex(x - slotTable[slot].x, y - slotTable[slot].y)
-                        == 1;
+                    && qAlpha(symbols_[slotTable[slot].symbol].pixel(x - slotTable[slot].x,
+                                                                     y - slotTable[slot].y))
+                        >= 128;
                 const QRgb expectedBase = glyph ? Black : designPixel;
-                const QRgb expectedVisible = CoatingOpaque(x, y)
-                    ? (lists_->ilBigpics2.Image(0).pixel(x, y) | Black)
-                    : designPixel;
+                const QRgb expectedVisible =
+                    CoatingOpaque(x, y) ? (coating_.pixel(x, y) | Black) : designPixel;
                 mismatches += (base.pixel(x, y) | Black) != expectedBase ? 1 : 0;
                 mismatches += (visible.pixel(x, y) | Black) != expectedVisible ? 1 : 0;
             }
