@@ -26,8 +26,9 @@ extern TfrmKysynimi *frmKysynimi;
 // graphical display it writes one line on standard error and ends the process with status 0.
 std::unique_ptr<platform::TApplication> CreateApplication(int argc, char **argv);
 
-// The emblem at every size it is drawn for; at 32 pixels the designed window icon.
-QIcon ApplicationWindowIcon();
+// The emblem at every size it is drawn for up to largest; at 32 pixels the designed window
+// icon. Each size is read from its picture when it is asked for.
+QIcon ApplicationWindowIcon(int largest = 256);
 
 // Owns the four windows. Creating it gives the application its desktop file name and window
 // icon and builds the main window hidden, which reads the score file. Finish builds the rest:
