@@ -1,14 +1,26 @@
+#include "app/main_window.h"
 #include "app/startup.h"
 #include "art/art.h"
+#include "help/help_window.h"
+#include "platform/application.h"
 #include "platform/image_list.h"
 #include "platform/message_box.h"
+#include "random/random.h"
+#include "scores/name_entry_window.h"
+#include "scores/scores_window.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -60,6 +72,103 @@ TEST(Startup, TheWindowIconHoldsTheEmblemDrawnForEverySize)
         EXPECT_EQ(shown, drawn) << size;
     }
     EXPECT_EQ(QImage(art::ApplicationIcon(32)), QImage(art::ProgramIcon));
+}
+
+// The game as it starts: the main window alone, the rest after its first frame, in a folder of
+// its own with every box recorded.
+class StagedStart : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder_.isValid());
+        previousFolder_ = QDir::currentPath();
+        QDir::setCurrent(folder_.path());
+        platform::InitApplication();
+        previousRecorder_ = platform::SetBoxRecorder(
+            [this](platform::BoxKind, const QString &text) { boxes.push_back(text); });
+        GameRandom().Seed(Generator::StartSeed);
+        windows = std::make_unique<GameWindows>(GameWindows::Build::MainFirst);
+    }
+
+    void TearDown() override
+    {
+        windows.reset();
+        platform::SetBoxRecorder(previousRecorder_);
+        QDir::setCurrent(previousFolder_);
+    }
+
+    std::unique_ptr<GameWindows> windows;
+    QStringList boxes;
+
+private:
+    QTemporaryDir folder_;
+    QString previousFolder_;
+    platform::BoxRecorder previousRecorder_;
+};
+
+// Nothing but the main window is built before it is shown; after its first frame the rest is,
+// hidden, and the window icon gains its large sizes.
+TEST_F(StagedStart, TheRestIsBuiltAfterTheFirstFrame)
+{
+    EXPECT_EQ(frmOhje, nullptr);
+    EXPECT_EQ(frmHelmala->imageLists.ilBigpics.Count(), 0);
+    EXPECT_LT(QApplication::windowIcon().availableSizes().size(),
+              static_cast<qsizetype>(art::ApplicationIconSizes.size()));
+
+    windows->ShowMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frmHelmala));
+    // Once the exposed window has painted, the rest is the next thing the event loop does.
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(windows->Finished());
+    for (const QWidget *window :
+         { static_cast<QWidget *>(frmOhje), static_cast<QWidget *>(frmScores),
+           static_cast<QWidget *>(frmKysynimi) }) {
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->isVisible());
+    }
+    EXPECT_EQ(frmHelmala->imageLists.ilKuvat.Count(), 10);
+    EXPECT_EQ(QApplication::windowIcon().availableSizes().size(),
+              static_cast<qsizetype>(art::ApplicationIconSizes.size()));
+    EXPECT_EQ(frmHelmala->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    EXPECT_TRUE(windows->Failure().isEmpty());
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+// A click that comes right after the window is shown, before the event loop has run once, finds
+// everything built and does what it does at any other time.
+TEST_F(StagedStart, AClickRightAfterShowingFindsEverythingBuilt)
+{
+    struct Case
+    {
+        const char *button;
+        std::function<bool()> done;
+    };
+    const std::vector<Case> cases = {
+        { "btnHelp", [] { return frmOhje != nullptr && frmOhje->isVisible(); } },
+        { "btnHighscore", [] { return frmScores != nullptr && frmScores->isVisible(); } },
+        { "btnUusi",
+          [] {
+              return frmHelmala->imArpa->Picture().pixel(2, 2)
+                  == platform::LoadPicture(art::DesignPicture(0)).pixel(2, 2)
+                  || frmHelmala->imArpa->Picture().pixel(2, 2)
+                  == platform::LoadPicture(art::DesignPicture(1)).pixel(2, 2);
+          } },
+    };
+    for (const Case &c : cases) {
+        if (windows == nullptr) {
+            GameRandom().Seed(Generator::StartSeed);
+            windows = std::make_unique<GameWindows>(GameWindows::Build::MainFirst);
+        }
+        windows->ShowMainWindow();
+        auto *button = frmHelmala->findChild<QPushButton *>(QLatin1String(c.button));
+        ASSERT_NE(button, nullptr) << c.button;
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(windows->Finished()) << c.button;
+        EXPECT_TRUE(c.done()) << c.button;
+        EXPECT_TRUE(boxes.isEmpty()) << c.button;
+        windows.reset();
+    }
 }
 
 } // namespace
