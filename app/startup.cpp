@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <malloc.h>
 #include <vector>
 
 TfrmHelmala *frmHelmala = nullptr;
@@ -329,6 +330,9 @@ void GameWindows::Finish()
         QApplication::setWindowIcon(ApplicationWindowIcon());
     }
     finished_ = true;
+    // Decoding the pictures and building the windows leave freed memory in the heap; give it
+    // back to the system instead of holding it for the whole game.
+    malloc_trim(0);
 }
 
 void GameWindows::ShowMainWindow()

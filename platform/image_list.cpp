@@ -20,7 +20,7 @@ bool ImageList::DrawsMaskAlone() const
     return drawingStyle_ == DrawingStyle::dsTransparent && imageType_ == ImageType::itMask;
 }
 
-void ImageList::Add(const QImage &picture)
+void ImageList::Add(QImage picture)
 {
     if (picture.width() != width_ || picture.height() != height_) {
         throw Error(
@@ -30,7 +30,8 @@ void ImageList::Add(const QImage &picture)
                 .arg(width_)
                 .arg(height_));
     }
-    QImage drawn = picture.convertToFormat(QImage::Format_ARGB32);
+    // A picture of 32 bits that no one else holds is converted in place, without a copy.
+    QImage drawn = std::move(picture).convertToFormat(QImage::Format_ARGB32);
     const bool maskAlone = DrawsMaskAlone();
     for (int y = 0; y < height_; ++y) {
         QRgb *pixel = reinterpret_cast<QRgb *>(drawn.scanLine(y));

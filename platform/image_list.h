@@ -25,7 +25,7 @@ public:
 
     // Adds an image whose alpha channel is its mask: alpha 128 or more is opaque.
     // Throws Error when the picture is not of the list's size.
-    void Add(const QImage &picture);
+    void Add(QImage picture);
     // Adds the picture stored at path (a resource or a file). Throws Error when it cannot be read.
     void AddFromFile(const QString &path);
 
