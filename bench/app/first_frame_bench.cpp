@@ -1,5 +1,5 @@
-// Start-up seen from outside: starts Xvfb and openbox, then runs the game, a bare Qt window and
-// the same window with one text button in turn, and reports
+// Start-up seen from outside: starts Xvfb, openbox and a session bus, as a desktop has, then runs
+// the game, a bare Qt window and the same window with one text button in turn, and reports
 //  - the time from exec to the first drawing in the program's window, taken from the X server's
 //    damage events (XDamage on every window the program makes), and
 //  - the proportional set size and the private memory of the process 1 s after exec.
@@ -29,6 +29,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,7 +58,8 @@ pid_t Spawn(const std::vector<std::string> &argv, const std::vector<std::string>
     for (char **e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
         const std::string key = entry.substr(0, entry.find('='));
-        if (key == "DISPLAY" || key == "WAYLAND_DISPLAY" || key == "QT_QPA_PLATFORM") {
+        if (key == "DISPLAY" || key == "WAYLAND_DISPLAY" || key == "QT_QPA_PLATFORM"
+            || key == "DBUS_SESSION_BUS_ADDRESS" || key == "XDG_RUNTIME_DIR") {
             continue;
         }
         env.push_back(entry);
@@ -148,6 +150,29 @@ public:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        // A desktop session has a message bus; without one every Qt program would start a bus
+        // of its own through dbus-launch.
+        runtimeFolder_ = "/tmp/kimallus-bench-runtime-" + std::to_string(getpid());
+        mkdir(runtimeFolder_.c_str(), 0700);
+        int busFds[2];
+        if (pipe(busFds) != 0) {
+            Fail("pipe");
+        }
+        bus_ = Spawn({ "/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile",
+                       "--address=unix:path=" + runtimeFolder_ + "/bus",
+                       "--print-address=" + std::to_string(busFds[1]) },
+                     {}, nullptr);
+        close(busFds[1]);
+        std::string address;
+        while (read(busFds[0], &c, 1) == 1 && c != '\n') {
+            address += c;
+        }
+        close(busFds[0]);
+        if (address.empty()) {
+            Fail("dbus-daemon did not start");
+        }
+        session_ = { "DISPLAY=" + name_, "QT_QPA_PLATFORM=xcb",
+                     "DBUS_SESSION_BUS_ADDRESS=" + address, "XDG_RUNTIME_DIR=" + runtimeFolder_ };
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(connection_);
@@ -156,11 +181,16 @@ public:
     ~Display()
     {
         xcb_disconnect(connection_);
+        Stop(bus_);
         Stop(windowManager_);
         Stop(server_);
+        std::remove((runtimeFolder_ + "/bus").c_str());
+        rmdir(runtimeFolder_.c_str());
     }
 
     const std::string &Name() const { return name_; }
+    // The environment of a program in the session.
+    const std::vector<std::string> &Session() const { return session_; }
 
     // Runs argv and returns the milliseconds from exec to the first damage of a window that
     // the process made.
@@ -168,7 +198,7 @@ public:
     {
         Drain();
         const auto start = Clock::now();
-        const pid_t pid = Spawn(argv, { "DISPLAY=" + name_, "QT_QPA_PLATFORM=xcb" }, folder);
+        const pid_t pid = Spawn(argv, session_, folder);
         std::optional<double> result;
         const auto deadline = start + std::chrono::seconds(20);
         pollfd fd { xcb_get_file_descriptor(connection_), POLLIN, 0 };
@@ -255,6 +285,9 @@ private:
 
     pid_t server_ = 0;
     pid_t windowManager_ = 0;
+    pid_t bus_ = 0;
+    std::string runtimeFolder_;
+    std::vector<std::string> session_;
     std::string name_;
     xcb_connection_t *connection_ = nullptr;
     xcb_window_t root_ = 0;
