@@ -21,7 +21,9 @@ const std::array<PrizeRow, PrizeRowCount> PrizeTable = { {
 
 std::uint32_t RawDrawValue(std::int32_t h, std::int32_t l)
 {
-    return static_cast<std::uint32_t>(h) * 65536U + static_cast<std::uint32_t>(l);
+    // h fills bits 16 to 30, l bits 0 to 14.
+    constexpr std::uint32_t HighDrawFactor = 1U << 16;
+    return static_cast<std::uint32_t>(h) * HighDrawFactor + static_cast<std::uint32_t>(l);
 }
 
 std::uint32_t ReduceDrawValue(std::uint32_t raw)
@@ -45,7 +47,27 @@ int PrizeRowIndex(std::uint32_t v)
 
 namespace {
 
-using Pool = std::array<std::int32_t, 19>;
+// The symbol pool: two of each prize symbol in places 0 to 17, and a last place that the draw
+// fills (the double symbol on a losing ticket, the third winning symbol on a winning one). The
+// first SlotCount places are the ticket's slots.
+constexpr int PairedPlaces = 2 * (SymbolCount - 1);
+constexpr int LastPlace = PairedPlaces;
+constexpr int PoolSize = LastPlace + 1;
+using Pool = std::array<std::int32_t, PoolSize>;
+
+// A losing ticket shuffles the whole pool.
+constexpr int LosingRounds = 250;
+// A winning ticket holds its three winning symbols in places 0 to 2 while the other places
+// are shuffled among themselves...
+constexpr int WinnersInFront = 3;
+constexpr int OthersRounds = 70;
+// ...then the double symbol, when the win is doubled, replaces one of the shown others...
+constexpr int DoubleSymbolPlaces = SlotCount - WinnersInFront;
+// ...and the shown places are shuffled, which scatters the three among the ten slots.
+constexpr int ShownRounds = 50;
+
+// The coin that chooses between the two faces of the rows of 200 and 100 mk.
+constexpr std::int32_t CoinSides = 2;
 
 void Exchange(Pool &pool, std::int32_t i, std::int32_t j)
 {
@@ -68,11 +90,11 @@ void Shuffle(Generator &generator, Pool &pool, int rounds, std::int32_t first, s
 TicketDraw DrawTicket(Generator &generator, const Clock &clock)
 {
     TicketDraw draw;
-    draw.design = RandomBelow(generator, 2);
+    draw.design = RandomBelow(generator, DesignCount);
 
-    // Two of each prize symbol; position 18 is filled below.
+    // Two of each prize symbol; the last place is filled below.
     Pool pool {};
-    for (std::int32_t q = 0; q < 18; ++q) {
+    for (std::int32_t q = 0; q < PairedPlaces; ++q) {
         pool[q] = q / 2 + 1;
     }
 
@@ -85,26 +107,26 @@ TicketDraw DrawTicket(Generator &generator, const Clock &clock)
     const int row = PrizeRowIndex(v);
     if (row < 0) {
         draw.win = 0;
-        pool[18] = DoubleSymbol;
-        Shuffle(generator, pool, 250, 0, 19);
+        pool[LastPlace] = DoubleSymbol;
+        Shuffle(generator, pool, LosingRounds, 0, PoolSize);
     } else {
         const PrizeRow &prize = PrizeTable[row];
         PrizeFace face = prize.face;
-        if (prize.takesCoin && RandomBelow(generator, 2) == 0) {
+        if (prize.takesCoin && RandomBelow(generator, CoinSides) == 0) {
             face = prize.faceForCoinZero;
         }
         draw.win = prize.win;
         const std::int32_t s = face.symbol;
-        pool[18] = s;
-        // Bring the pair of s to the front and the third s to position 2.
+        pool[LastPlace] = s;
+        // Bring the pair of s to the front and the third s to place 2.
         Exchange(pool, 0, 2 * s - 2);
         Exchange(pool, 1, 2 * s - 1);
-        Exchange(pool, 2, 18);
-        Shuffle(generator, pool, 70, 3, 16);
+        Exchange(pool, 2, LastPlace);
+        Shuffle(generator, pool, OthersRounds, WinnersInFront, PoolSize - WinnersInFront);
         if (face.doubled) {
-            pool[RandomBelow(generator, 7) + 3] = DoubleSymbol;
+            pool[RandomBelow(generator, DoubleSymbolPlaces) + WinnersInFront] = DoubleSymbol;
         }
-        Shuffle(generator, pool, 50, 0, 10);
+        Shuffle(generator, pool, ShownRounds, 0, SlotCount);
     }
 
     for (int slot = 0; slot < SlotCount; ++slot) {
