@@ -27,7 +27,6 @@ public:
     // glyph boxes meet it. Returns whether what the ticket tells has changed.
     bool ReadScratched(const QImage &visible, const QImage &base, const QRect &changed);
 
-    bool IsUncovered(int slot) const { return uncovered_[slot]; }
     QString Description() const;
 
     // The sum a symbol stands for, in words: "tupla", "20 mk"... "päävoitto".

@@ -1,4 +1,5 @@
 #include "ticket/pictures.h"
+#include "ticket/reading.h"
 
 #include "art/art.h"
 
@@ -207,6 +208,61 @@ TEST(Brush, CopiesTheBasePixelsThatItsDrawsChoose)
         EXPECT_EQ(changed, expectedRect);
         EXPECT_TRUE(QRect(at - QPoint(4, 4), QSize(9, 9)).contains(changed));
     }
+}
+
+// A slot counts as uncovered for screen readers from three quarters of its glyph's box on, not
+// one pixel before: a box of 20 x 10 pixels reads as covered with 149 of its pixels shown and
+// as uncovered with 150.
+TEST(TicketReading, ASymbolIsUncoveredFromThreeQuartersOfItsGlyphBox)
+{
+    const QRect glyph(5, 6, 20, 10);
+    QImage symbol(SymbolWidth, SymbolHeight, QImage::Format_ARGB32);
+    symbol.fill(Qt::transparent);
+    QPainter(&symbol).fillRect(glyph, Qt::black);
+    platform::ImageList symbols(SymbolWidth, SymbolHeight);
+    for (int n = 0; n < SymbolCount; ++n) {
+        symbols.Add(symbol);
+    }
+    SymbolSlotTable slotTable;
+    FillSymbolSlots(slotTable, { 1, 2, 2, 3, 3, 4, 4, 5, 5, 6 });
+    QImage visible = Blank(0xffffffff);
+    const QImage base = Blank(Black);
+    TicketReading reading;
+    reading.ReadNewTicket(visible, base, slotTable, symbols);
+    const QString covered =
+        QStringLiteral("Raaputtamaton arpa: kaikki kymmenen symbolia ovat peitossa.");
+    ASSERT_EQ(reading.Description(), covered);
+
+    // Slot 0's box uncovered one pixel at a time, from its bottom right corner.
+    const QRect box = glyph.translated(slotTable[0].x, slotTable[0].y);
+    const int threshold = box.width() * box.height() * 3 / 4;
+    int shown = 0;
+    for (int y = box.bottom(); y >= box.top(); --y) {
+        for (int x = box.right(); x >= box.left(); --x) {
+            visible.setPixel(x, y, base.pixel(x, y));
+            ++shown;
+            const bool changed = reading.ReadScratched(visible, base, QRect(x, y, 1, 1));
+            EXPECT_EQ(changed, shown == threshold) << shown << " pixels shown";
+            EXPECT_EQ(reading.Description(),
+                      shown < threshold
+                          ? covered
+                          : QStringLiteral("Esiin raaputettu: 20 mk. Peitossa vielä 9 symbolia."))
+                << shown << " pixels shown";
+        }
+    }
+    // Pixels around the box, even all of the slot's cell, count for nothing.
+    reading.ReadStart();
+    QImage around = Blank(0xffffffff);
+    reading.ReadNewTicket(around, base, slotTable, symbols);
+    for (int y = slotTable[0].y; y < slotTable[0].y + SymbolHeight; ++y) {
+        for (int x = slotTable[0].x; x < slotTable[0].x + SymbolWidth; ++x) {
+            if (!box.contains(x, y)) {
+                around.setPixel(x, y, base.pixel(x, y));
+            }
+        }
+    }
+    reading.ReadScratched(around, base, around.rect());
+    EXPECT_EQ(reading.Description(), covered);
 }
 
 } // namespace
