@@ -1,28 +1,56 @@
 #include "help/help_window.h"
 
 #include "art/art.h"
+#include "geometry/prize_distribution.h"
 #include "platform/image_list.h"
 #include "platform/widgets.h"
 
+#include <QStringList>
+
 namespace {
 
+// A number with its thousands set apart by spaces, as the page prints it.
+QString Grouped(std::int32_t number)
+{
+    QString digits = QString::number(number);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3) {
+        digits.insert(at, QLatin1Char(' '));
+    }
+    return digits;
+}
+
+// The page's prize distribution, in words.
+QString DistributionText()
+{
+    QStringList rows;
+    for (const PrintedPrize &row : PrizeDistribution) {
+        const QString prize = row.prize == TopPrize ? QStringLiteral("päävoitto")
+                                                    : Grouped(row.prize) + QStringLiteral(" mk");
+        rows << QStringLiteral("%1 %2 kpl").arg(prize, Grouped(row.tickets));
+    }
+    return QStringLiteral("Voittojakauma, voitot %1 arvassa: %2; yhteensä %3 voittoa. ")
+        .arg(Grouped(PrintRun), rows.join(QStringLiteral(", ")), Grouped(PrintedWinners));
+}
+
 // The rules picture as text, for screen readers: what the Finnish half of the page says.
-const QString RulesText = QStringLiteral(
-    "KIMALLUS®, raha-arpa. Raaputa merkkien alta esiin kolme samanlaista symbolia. "
-    "Voittosi näet alla olevasta taulukosta. "
-    "Voittotaulukko: kolme Kimallus-tunnusta: päävoitto, 350 000 mk. "
-    "Kolme symbolia 100.000: 100 000 mk. Kolme symbolia 10.000: 10 000 mk. "
-    "Kolme symbolia 1.000: 1000 mk. Kolme symbolia 200: 200 mk. Kolme symbolia 100: 100 mk. "
-    "Kolme symbolia 50: 50 mk. Kolme symbolia 30: 30 mk. Kolme symbolia 20: 20 mk. "
-    "Kolme samaa ja TUPLA-symboli: tuplavoitto. "
-    "Voittojakauma, voitot 3 000 000 arvassa: päävoitto 3 kpl, 100 000 mk 12 kpl, "
-    "10 000 mk 120 kpl, 1000 mk 1 050 kpl, 200 mk 7 500 kpl, 100 mk 30 000 kpl, "
-    "60 mk 37 500 kpl, 50 mk 75 000 kpl, 40 mk 75 000 kpl, 30 mk 150 000 kpl, "
-    "20 mk 225 000 kpl; yhteensä 601 185 voittoa. "
-    "Päävoitosta 350 000 mk maksetaan 50 000 mk heti ja loput 60 kuukausierässä à 5 000 mk. "
-    "Enintään 1000 mk:n voitot maksetaan arpojen myyntipaikoissa, suuremmat pankeissa arpaa "
-    "vastaan. Neuvonta: puh. 0800 000 000 (esimerkkinumero). "
-    "Sivulla on samat ohjeet myös ruotsiksi.");
+QString RulesText()
+{
+    return QStringLiteral(
+               "KIMALLUS®, raha-arpa. Raaputa merkkien alta esiin kolme samanlaista symbolia. "
+               "Voittosi näet alla olevasta taulukosta. "
+               "Voittotaulukko: kolme Kimallus-tunnusta: päävoitto, 350 000 mk. "
+               "Kolme symbolia 100.000: 100 000 mk. Kolme symbolia 10.000: 10 000 mk. "
+               "Kolme symbolia 1.000: 1000 mk. Kolme symbolia 200: 200 mk. "
+               "Kolme symbolia 100: 100 mk. "
+               "Kolme symbolia 50: 50 mk. Kolme symbolia 30: 30 mk. Kolme symbolia 20: 20 mk. "
+               "Kolme samaa ja TUPLA-symboli: tuplavoitto. ")
+        + DistributionText()
+        + QStringLiteral(
+               "Päävoitosta 350 000 mk maksetaan 50 000 mk heti ja loput 60 kuukausierässä à "
+               "5 000 mk. Enintään 1000 mk:n voitot maksetaan arpojen myyntipaikoissa, suuremmat "
+               "pankeissa arpaa vastaan. Neuvonta: puh. 0800 000 000 (esimerkkinumero). "
+               "Sivulla on samat ohjeet myös ruotsiksi.");
+}
 
 } // namespace
 
@@ -42,7 +70,7 @@ TfrmOhje::TfrmOhje(QWidget *parent)
     Image1->setEnabled(false);
     Image1->setFocusPolicy(Qt::NoFocus);
     Image1->setAccessibleName(QStringLiteral("Peliohjeet"));
-    Image1->SetDescription(RulesText);
+    Image1->SetDescription(RulesText());
 
     btnOK = platform::CreateButton(this, QStringLiteral("btnOK"), QStringLiteral("OK"),
                                    QRect(128, 504, 161, 33));

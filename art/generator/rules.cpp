@@ -4,6 +4,8 @@
 #include "artgen.h"
 #include "pixel_art.h"
 
+#include "geometry/prize_distribution.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStringList>
@@ -352,27 +354,18 @@ int PrizeTable(QPainter &p)
 
 // ---- The prize distribution.
 
+// A number with its thousands set apart by separator: "1 050", "100.000".
+QString Grouped(std::int32_t number, QChar separator)
+{
+    QString digits = QString::number(number);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3) {
+        digits.insert(at, separator);
+    }
+    return digits;
+}
+
 int Distribution(QPainter &p, int top)
 {
-    struct Count
-    {
-        QString prize;
-        QString tickets;
-    };
-    // A print run's counts (each prize's draw values); the game's values are not equally likely.
-    const std::array<Count, 11> counts = { {
-        { QStringLiteral("Päävoitto/Huvudvinst"), QStringLiteral("3") },
-        { QStringLiteral("100.000 mk"), QStringLiteral("12") },
-        { QStringLiteral("10.000 mk"), QStringLiteral("120") },
-        { QStringLiteral("1.000 mk"), QStringLiteral("1 050") },
-        { QStringLiteral("200 mk"), QStringLiteral("7 500") },
-        { QStringLiteral("100 mk"), QStringLiteral("30 000") },
-        { QStringLiteral("60 mk"), QStringLiteral("37 500") },
-        { QStringLiteral("50 mk"), QStringLiteral("75 000") },
-        { QStringLiteral("40 mk"), QStringLiteral("75 000") },
-        { QStringLiteral("30 mk"), QStringLiteral("150 000") },
-        { QStringLiteral("20 mk"), QStringLiteral("225 000") },
-    } };
     const int right = RightColumn + RightWidth - 1;
 
     // Heading: white on black, both languages.
@@ -383,8 +376,9 @@ int Distribution(QPainter &p, int top)
               QStringLiteral("VOITTOJAKAUMA\nVINSTFÖRDELNING"), BodyBold(), Qt::AlignHCenter);
     p.setPen(QColor::fromRgb(Black));
     int y = top + headingHeight + 3;
+    const QString printRun = Grouped(PrintRun, QLatin1Char(' '));
     y += Paragraph(p, QRect(RightColumn, y, RightWidth, 2 * LinePitch),
-                   QStringLiteral("Voitot 3 000 000 arvassa\nVinster bland 3 000 000 lotter"),
+                   QStringLiteral("Voitot %1 arvassa\nVinster bland %1 lotter").arg(printRun),
                    Body(), Qt::AlignHCenter);
     y += 3;
 
@@ -399,16 +393,20 @@ int Distribution(QPainter &p, int top)
     HorizontalRule(p, RightColumn, right, y, Black);
     y += 1;
     bool shaded = false;
-    for (const Count &count : counts) {
+    for (const PrintedPrize &count : PrizeDistribution) {
         if (shaded) {
             p.fillRect(QRect(RightColumn, y, RightWidth, LinePitch), QColor::fromRgb(Silver));
         }
         shaded = !shaded;
-        row(y, count.prize, count.tickets, Body());
+        const QString prize = count.prize == TopPrize
+            ? QStringLiteral("Päävoitto/Huvudvinst")
+            : Grouped(count.prize, QLatin1Char('.')) + QStringLiteral(" mk");
+        row(y, prize, Grouped(count.tickets, QLatin1Char(' ')), Body());
         y += LinePitch;
     }
     HorizontalRule(p, RightColumn, right, y, Black);
-    row(y + 2, QStringLiteral("Yhteensä/Totalt"), QStringLiteral("601 185"), BodyBold());
+    row(y + 2, QStringLiteral("Yhteensä/Totalt"), Grouped(PrintedWinners, QLatin1Char(' ')),
+        BodyBold());
     y += LinePitch + 3;
     HorizontalRule(p, RightColumn, right, y, Black);
     return y;

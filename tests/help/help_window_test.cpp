@@ -88,11 +88,18 @@ TEST(HelpWindow, TheRulesPictureCarriesTheRulesAsText)
     EXPECT_EQ(picture->role(), QAccessible::Graphic);
     EXPECT_EQ(picture->text(QAccessible::Name), QStringLiteral("Peliohjeet"));
     const QString rules = picture->text(QAccessible::Description);
-    for (const char *fact : { "Raaputa merkkien alta esiin kolme samanlaista symbolia",
-                              "päävoitto, 350 000 mk", "Kolme symbolia 20: 20 mk", "tuplavoitto",
-                              "yhteensä 601 185", "60 kuukausierässä à 5 000 mk" }) {
+    for (const char *fact :
+         { "Raaputa merkkien alta esiin kolme samanlaista symbolia", "päävoitto, 350 000 mk",
+           "Kolme symbolia 20: 20 mk", "tuplavoitto", "60 kuukausierässä à 5 000 mk" }) {
         EXPECT_TRUE(rules.contains(QString::fromUtf8(fact))) << fact;
     }
+    // The prize distribution, every row as the page prints it.
+    EXPECT_TRUE(rules.contains(QStringLiteral(
+        "Voittojakauma, voitot 3 000 000 arvassa: päävoitto 3 kpl, 100 000 mk 12 kpl, "
+        "10 000 mk 120 kpl, 1 000 mk 1 050 kpl, 200 mk 7 500 kpl, 100 mk 30 000 kpl, "
+        "60 mk 37 500 kpl, 50 mk 75 000 kpl, 40 mk 75 000 kpl, 30 mk 150 000 kpl, "
+        "20 mk 225 000 kpl; yhteensä 601 185 voittoa. ")))
+        << rules.toStdString();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ticket/draw.h"
 
+#include "geometry/prize_distribution.h"
+
 #include "support/fixed_clock.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +285,25 @@ TEST(TicketDraw, TheSameSecondGivesTheSameTicket)
         designsDiffered = designsDiffered || again.design != first.design;
     }
     EXPECT_TRUE(designsDiffered);
+}
+
+// The distribution printed on the rules page names the draw's prizes, each once, the best first,
+// over a print run as large as the draw's range, and its winners are the draw's winning values;
+// only the counts of 100 mk and 20 mk differ from the draw's bands.
+TEST(PrintedDistribution, NamesTheDrawsPrizesAndWinners)
+{
+    ASSERT_EQ(PrizeDistribution.size(), PrizeTable.size());
+    for (std::size_t row = 0; row < PrizeTable.size(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(PrizeDistribution[row].prize, PrizeTable[row].win);
+        const std::uint32_t width =
+            PrizeTable[row].bound - (row == 0 ? 0 : PrizeTable[row - 1].bound);
+        const bool differs = PrizeTable[row].win == 100 || PrizeTable[row].win == 20;
+        EXPECT_EQ(PrizeDistribution[row].tickets == static_cast<std::int32_t>(width), !differs);
+    }
+    EXPECT_EQ(TopPrize, SymbolValue[SymbolCount - 1]);
+    EXPECT_EQ(PrintRun, static_cast<std::int32_t>(DrawValueRange));
+    EXPECT_EQ(PrintedWinners, static_cast<std::int32_t>(PrizeTable.back().bound));
 }
 
 } // namespace
