@@ -2,11 +2,17 @@
 
 #include "platform/application.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -31,21 +37,101 @@ void ShowBox(BoxKind kind, const QString &text)
         Recorder()(kind, BoxText(kind, text));
         return;
     }
-    const std::unique_ptr<QMessageBox> box = CreateBox(kind, text);
-    box->adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = box->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        box->move(frame.topLeft());
-    }
-    box->exec();
+    CreateBox(kind, text)->exec();
 }
+
+// The frame that the window system gives the box, as far as it is known before the box is
+// first shown: its own, or else that of another of the game's windows.
+QMargins FrameMargins(const QWidget &box)
+{
+    const auto margins = [](const QWidget &window) {
+        const QRect frame = window.frameGeometry();
+        const QRect client = window.geometry();
+        return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                        frame.right() - client.right(), frame.bottom() - client.bottom());
+    };
+    if (!margins(box).isNull()) {
+        return margins(box);
+    }
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != &box && window->isVisible() && !margins(*window).isNull()) {
+            return margins(*window);
+        }
+    }
+    return QMargins();
+}
+
+// QMessageBox sizes itself whenever it is shown or its layout changes, and wraps its text at
+// about 500 pixels. This box wraps its text only where the box would be wider than half the
+// screen, is then half the screen wide, and is centred on the screen at the size it is shown.
+class GameBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        const bool result = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest) {
+            Fit(false);
+        }
+        return result;
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QMessageBox::changeEvent(event);
+        Fit(false);
+    }
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        Fit(true);
+    }
+
+private:
+    // Sizes the box as it should be after QMessageBox has sized it its own way, and when centre
+    // is set (as it is being shown) centres it.
+    void Fit(bool centre)
+    {
+        auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        if (!isVisible() || label == nullptr || layout() == nullptr || screen == nullptr) {
+            return;
+        }
+        const QRect area = screen->availableGeometry();
+        const QMargins frame = FrameMargins(*this);
+        const int room = area.width() - frame.left() - frame.right();
+
+        label->setWordWrap(false);
+        layout()->activate();
+        int width = layout()->totalMinimumSize().width();
+        if (width > area.width() / 2) {
+            label->setWordWrap(true);
+            layout()->activate();
+            width = std::max(area.width() / 2, layout()->totalMinimumSize().width());
+        }
+        width = std::min(width, room);
+        layout()->activate();
+        const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                         : layout()->totalMinimumSize().height();
+        setFixedSize(width, height);
+        // Fitting changes the label, which asks for a new layout: that would fit it again.
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+        if (!centre) {
+            return;
+        }
+        QRect placed(QPoint(0, 0), QSize(width, height).grownBy(frame));
+        placed.moveCenter(area.center());
+        move(placed.topLeft());
+    }
+};
 
 } // namespace
 
 std::unique_ptr<QMessageBox> CreateBox(BoxKind kind, const QString &text)
 {
-    auto box = std::make_unique<QMessageBox>();
+    auto box = std::make_unique<GameBox>();
     box->setWindowTitle(ApplicationTitle);
     box->setIcon(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon);
     // Plain text, as given: no markup is read from a message.

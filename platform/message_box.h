@@ -11,7 +11,8 @@ namespace platform {
 enum class BoxKind { Message, Error };
 
 // Shows text in the game's modal message box: caption "Kimallus", no icon, one "OK" button
-// that Enter and Esc also press, centred on the screen. Returns when the player has closed it.
+// that Enter and Esc also press, the text wrapped only where the box would be wider than half
+// the screen, centred on the screen as it is shown. Returns when the player has closed it.
 void ShowMessage(const QString &text);
 // Shows message followed by a full stop in the error box: the same box with an error icon.
 void ShowErrorBox(const QString &message);

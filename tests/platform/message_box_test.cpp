@@ -1,10 +1,17 @@
 #include "platform/message_box.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -47,6 +54,76 @@ TEST(MessageBox, TheRecorderReceivesEveryBoxInOrder)
         { BoxKind::Error, QStringLiteral("Kaksi.") },
     };
     EXPECT_EQ(seen, expected);
+}
+
+struct ShownBox
+{
+    QRect frame;
+    QRect client;
+    bool wrapped = false;
+    int lines = 0;
+    int textWidth = 0; // the text on one line
+    int besideText = 0; // the box's width less its label's
+};
+
+// Shows the real box with text and measures it as the player sees it, then closes it with Esc.
+ShownBox ShowAndMeasure(const QString &text)
+{
+    ShownBox shown;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        shown.frame = box->frameGeometry();
+        shown.client = box->geometry();
+        shown.wrapped = label->wordWrap();
+        const QFontMetrics metrics(label->font());
+        shown.lines = label->height() / metrics.lineSpacing();
+        shown.textWidth = metrics.horizontalAdvance(text);
+        shown.besideText = box->width() - label->width();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    platform::ShowMessage(text);
+    return shown;
+}
+
+// The real box as shown: centred on the screen whatever its text, its text on one line where the
+// box holds it within half the screen's width, and else wrapped in a box half the screen wide.
+// This runs on the default offscreen screen and on one of 1280 x 1024, where QMessageBox by
+// itself would wrap at 500 pixels and leave a wrapped box off centre.
+TEST(MessageBox, IsCentredAsShownAndWrapsOnlyBeyondHalfTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString expectedScreen = qEnvironmentVariable("KIMALLUS_TEST_SCREEN");
+    if (!expectedScreen.isEmpty()) {
+        ASSERT_EQ(QStringLiteral("%1x%2").arg(area.width()).arg(area.height()), expectedScreen);
+    }
+    const int half = area.width() / 2;
+    const QString texts[] = {
+        QStringLiteral("Eipäs yritetä!"),
+        QStringLiteral("Kimallus – tehnyt Kimmo Kiiltävä / Arpaveikot-ryhmä, julkaistu "
+                       "11.12.2026. Ohjelma on ilmaisohjelma."),
+        QStringLiteral("Kimallus® on Kultahippu Oy:n tavaramerkki, ja samannimisen paperisen "
+                       "raaputusarvan tekijänoikeudet omistaa Painotalo Kiilto Oy. Tämä teksti "
+                       "on pitkä, jotta se rivittyy leveälläkin ruudulla."),
+    };
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const ShownBox shown = ShowAndMeasure(text);
+        EXPECT_LE(std::abs(shown.frame.center().x() - area.center().x()), 1) << "centred across";
+        EXPECT_LE(std::abs(shown.frame.center().y() - area.center().y()), 1) << "centred down";
+        const bool fits = shown.textWidth + shown.besideText <= half;
+        EXPECT_EQ(shown.wrapped, !fits);
+        if (fits) {
+            EXPECT_EQ(shown.lines, 1);
+            EXPECT_LE(shown.client.width(), half);
+        } else {
+            EXPECT_GT(shown.lines, 1);
+            EXPECT_EQ(shown.client.width(), half);
+        }
+    }
 }
 
 } // namespace
