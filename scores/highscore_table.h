@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 // The high-score table: ten places, place 0 the best, each a 20-byte name buffer (a
 // zero-terminated Windows-1252 string of at most 19 bytes; the bytes after the zero travel with
@@ -12,6 +14,36 @@ inline constexpr int MaxNameLength = NameBufferSize - 1;
 
 using NameBuffer = std::array<char, NameBufferSize>;
 
+// The one listener of a table: told after each change of the table, so that whatever shows the
+// table shows it anew without any caller having to remember to tell it. It belongs to its
+// table: a copy of a table starts without one, and assigning a whole table to another keeps the
+// target's listener and tells it. Listening changes nothing in the table, so a const table can
+// be listened to.
+class TableListener
+{
+public:
+    TableListener() = default;
+    TableListener(const TableListener &) { }
+    TableListener &operator=(const TableListener &)
+    {
+        Notify();
+        return *this;
+    }
+    ~TableListener() = default;
+
+    // An empty listener stops listening.
+    void Listen(std::function<void()> listener) const { listener_ = std::move(listener); }
+    void Notify() const
+    {
+        if (listener_) {
+            listener_();
+        }
+    }
+
+private:
+    mutable std::function<void()> listener_;
+};
+
 struct HighscoreTable
 {
     std::array<NameBuffer, PlaceCount> HighscoreNames {};
@@ -19,6 +51,10 @@ struct HighscoreTable
     // The places that hold a win redeemed in this run and not saved yet; the marks move with
     // their entries. A save merges these wins into a file that another game has changed.
     std::array<bool, PlaceCount> RunWins {};
+    // Told of every change that the table rules make (InsertWin, WriteName of a place,
+    // FillDefaults) and of every assignment of a whole table. Last, so that an assignment tells
+    // it once every place has been assigned.
+    TableListener Changed;
 
     // Tables are equal when their places are; RunWins is only this run's bookkeeping.
     bool operator==(const HighscoreTable &other) const

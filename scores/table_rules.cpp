@@ -14,6 +14,7 @@ void FillDefaults(HighscoreTable &table, Generator &generator, int firstPlace)
         buffer[name.size()] = '\0';
         table.HighscorePoints[place] = 0;
     }
+    table.Changed.Notify();
 }
 
 int InsertWin(HighscoreTable &table, std::int32_t win)
@@ -32,6 +33,7 @@ int InsertWin(HighscoreTable &table, std::int32_t win)
     }
     table.HighscorePoints[place] = win;
     table.RunWins[place] = true;
+    table.Changed.Notify();
     return place;
 }
 
@@ -40,6 +42,12 @@ void WriteName(NameBuffer &buffer, std::string_view name)
     name = name.substr(0, std::min(name.find('\0'), std::size_t(MaxNameLength)));
     std::copy(name.begin(), name.end(), buffer.begin());
     buffer[name.size()] = '\0';
+}
+
+void WriteName(HighscoreTable &table, int place, std::string_view name)
+{
+    WriteName(table.HighscoreNames[place], name);
+    table.Changed.Notify();
 }
 
 std::string_view NameOf(const NameBuffer &buffer)

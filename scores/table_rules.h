@@ -28,6 +28,9 @@ int InsertWin(HighscoreTable &table, std::int32_t win);
 // Writes name and its terminating zero over the start of buffer, cut to MaxNameLength bytes
 // (a zero inside name ends it there); the bytes after the zero stay as they were.
 void WriteName(NameBuffer &buffer, std::string_view name);
+// The same for the name buffer of place in table, whose listener is then told.
+// Precondition: 0 <= place < PlaceCount.
+void WriteName(HighscoreTable &table, int place, std::string_view name);
 
 // The name up to its terminating zero, or all 20 bytes when the buffer holds no zero.
 std::string_view NameOf(const NameBuffer &buffer);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using Sums = std::array<std::int32_t, PlaceCount>;
@@ -158,6 +160,61 @@ TEST(SumText, DigitsWithoutGroupingThenMk)
     EXPECT_EQ(SumText(350000), "350000mk");
     EXPECT_EQ(SumText(0), "0mk");
     EXPECT_EQ(SumText(-2147483647 - 1), "-2147483648mk");
+}
+
+// Whatever shows a table is told of each change the rules make to it, once, and of nothing
+// else: not of a win that does not qualify, nor of a change to a copy of the table.
+TEST(TableListener, IsToldOfEveryChangeOfItsOwnTable)
+{
+    HighscoreTable table = NumberedTable({ 90, 80, 70, 60, 50, 40, 30, 20, 10, 5 });
+    int told = 0;
+    const HighscoreTable &shown = table;
+    shown.Changed.Listen([&told] { ++told; });
+
+    struct Case
+    {
+        const char *what;
+        std::function<void()> change;
+        int told;
+    };
+    const Case cases[] = {
+        { "a win that enters the table", [&] { InsertWin(table, 55); }, 1 },
+        { "a win below place 9", [&] { InsertWin(table, 4); }, 0 },
+        { "a name written into a place", [&] { WriteName(table, 3, "Ville"); }, 1 },
+        { "default entries",
+          [&] {
+              Generator generator;
+              FillDefaults(table, generator, 7);
+          },
+          1 },
+        { "a whole table assigned", [&] { table = NumberedTable({}); }, 1 },
+        { "a copy changed",
+          [&] {
+              HighscoreTable copy = table;
+              InsertWin(copy, 1000);
+              WriteName(copy, 0, "Ville");
+              copy = table;
+          },
+          0 },
+    };
+    for (const Case &c : cases) {
+        told = 0;
+        c.change();
+        EXPECT_EQ(told, c.told) << c.what;
+    }
+
+    // A table assigned from another keeps its own listener.
+    HighscoreTable other;
+    other.Changed.Listen([] { FAIL() << "the other table's listener"; });
+    table = other;
+    told = 0;
+    InsertWin(table, 1);
+    EXPECT_EQ(told, 1);
+    other.Changed.Listen({});
+
+    shown.Changed.Listen({});
+    InsertWin(table, 2);
+    EXPECT_EQ(told, 1) << "no longer listening";
 }
 
 } // namespace
