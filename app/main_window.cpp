@@ -128,7 +128,7 @@ void TfrmHelmala::btnUusiClick()
     TicketWin = draw.win;
     FillSymbolSlots(SymbolSlots, draw.symbols);
     ComposeTicket(imageLists, draw.design, imArpa->Picture(), imAlusta);
-    // The covered ticket is on the screen before the symbols exist anywhere.
+    // The covered ticket is on the screen before the symbols are stamped on the base picture.
     imArpa->setVisible(true);
     imArpa->repaint();
     StampSymbols(imageLists, SymbolSlots, imAlusta);
@@ -144,8 +144,6 @@ void TfrmHelmala::ReadNewTicket()
 void TfrmHelmala::btnLunastaClick()
 {
     Redeem(TicketWin, table, *nameEntry_, *this);
-    // The list may be open: it shows the table as it is now.
-    scores_->TableChanged();
 }
 
 void TfrmHelmala::btnHelpClick()

@@ -44,9 +44,8 @@ TfrmKysynimi::TfrmKysynimi(HighscoreTable &table, TfrmScores &scores, QWidget *p
 
     btnOK = platform::CreateButton(this, QStringLiteral("btnOK"), QStringLiteral("OK"),
                                    QRect(168, 160, 75, 25));
-    // Enter in a box does not press OK; only a click, or Space with the focus on it, does.
-    btnOK->setAutoDefault(false);
-    btnOK->setDefault(false);
+    // OK is not the window's default button: Enter in a box does not press it. With the focus on
+    // it, Enter and Space press it, as they press every button of the game.
     connect(btnOK, &QPushButton::clicked, this, &TfrmKysynimi::btnOKClick);
 
     // Screen readers name each box by its label.
@@ -63,10 +62,8 @@ void TfrmKysynimi::Valmistele()
     edName->setText(QStringLiteral("[nimetön]"));
     edPoint->setText(QString::fromStdString(SumText(EntryPoints)));
     // The name box gets the focus with its text selected, so that typing replaces it, at every
-    // showing: the focus may have been left on OK by the showing before. The window system's
-    // first activation of the window can drop the selection, so the box selects all again when
-    // it gets the focus, until the player first touches it.
-    edName->selectAll();
+    // showing: the focus may have been left on OK by the showing before. The box selects all
+    // when it gets the focus, until the player first touches it.
     edName->setFocus();
     selectName_ = true;
 }
@@ -82,10 +79,8 @@ void TfrmKysynimi::Varoita()
 void TfrmKysynimi::btnOKClick()
 {
     if (EntryPlace >= 0 && EntryPlace < PlaceCount) {
-        WriteName(table_.HighscoreNames[EntryPlace],
-                  platform::ToWindows1252(edName->text(), MaxNameLength));
+        WriteName(table_, EntryPlace, platform::ToWindows1252(edName->text(), MaxNameLength));
     }
-    scores_.TableChanged();
     scores_.Show();
     Close();
 }

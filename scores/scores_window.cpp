@@ -8,7 +8,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -17,11 +16,6 @@ QString WholeCharactersWithin(const QString &text, const QFontMetrics &metrics, 
 {
     qsizetype length = text.size();
     while (length > 0) {
-        // Never end between the two halves of a surrogate pair.
-        if (length < text.size() && text.at(length).isLowSurrogate()) {
-            --length;
-            continue;
-        }
         const QString start = text.left(length);
         if (metrics.horizontalAdvance(start) <= width
             && metrics.boundingRect(start).right() < width) {
@@ -59,6 +53,13 @@ TfrmScores::TfrmScores(const HighscoreTable &table, QWidget *parent)
                                      QRect(120, 368, 193, 33));
     connect(Button1, &QPushButton::clicked, this, &TfrmScores::Button1Click);
     Button1->setFocus();
+
+    table_.Changed.Listen([this] { TableChanged(); });
+}
+
+TfrmScores::~TfrmScores()
+{
+    table_.Changed.Listen({});
 }
 
 void TfrmScores::Listaa(QPainter &painter)
@@ -69,24 +70,23 @@ void TfrmScores::Listaa(QPainter &painter)
     painter.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics metrics(font);
 
-    std::array<QString, PlaceCount> sums;
-    int sumLeft = SumColumnLeft;
-    for (int place = 0; place < PlaceCount; ++place) {
-        sums[place] = QString::fromStdString(SumText(table_.HighscorePoints[place]));
-        const int width = std::max(metrics.horizontalAdvance(sums[place]),
-                                   metrics.boundingRect(sums[place]).right() + 1);
-        sumLeft = std::min(sumLeft, pbNimilista->width() - width);
-    }
-    sumLeft = std::max(sumLeft, 0);
-
     for (int place = 0; place < PlaceCount; ++place) {
         const int top = RowHeight * place;
         const int baseline = top + metrics.ascent();
+        const QString sum = QString::fromStdString(SumText(table_.HighscorePoints[place]));
+        const int left = SumLeft(metrics, sum);
         const QString name = platform::FromWindows1252(NameOf(table_.HighscoreNames[place]));
         painter.drawText(0, baseline,
-                         WholeCharactersWithin(name, metrics, std::max(sumLeft - NameGap, 0)));
-        painter.drawText(sumLeft, baseline, sums[place]);
+                         WholeCharactersWithin(name, metrics, std::max(left - NameGap, 0)));
+        painter.drawText(left, baseline, sum);
     }
+}
+
+int TfrmScores::SumLeft(const QFontMetrics &metrics, const QString &sum) const
+{
+    // The sum's ink, drawn at x 0, ends at its bounding rectangle's right edge.
+    const int inkEnd = metrics.boundingRect(sum).right() + 1;
+    return std::max(std::min(SumColumnLeft, pbNimilista->width() - inkEnd), 0);
 }
 
 void TfrmScores::Button1Click()

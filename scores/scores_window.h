@@ -5,21 +5,24 @@
 #include "platform/image_view.h"
 #include "scores/highscore_table.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
 // The high-score list: the ten places with names and sums, painted from the table at every paint.
-// Row i has its top at y 30 * i; names start at x 0, sums ("%limk") at x 320. A sum too wide to
-// end inside the box there moves the whole sum column left, so that every digit shows, and a
-// name too long for the room before the sum column is cut after its last whole character that
-// fits. Screen readers read the ten rows as a list.
+// Row i has its top at y 30 * i; names start at x 0, sums ("%limk") at x 320. A sum whose ink
+// would not end inside the box there moves left, alone and only as far as it must, so that every
+// digit shows; a name too long for the room before its row's sum is cut after its last whole
+// character that fits. Screen readers read the ten rows as a list. The list listens to the table: a
+// change of it repaints the list and tells screen readers that the rows have changed.
 class TfrmScores : public platform::TForm, private platform::RowSource
 {
     Q_OBJECT
 
 public:
     explicit TfrmScores(const HighscoreTable &table, QWidget *parent = nullptr);
+    ~TfrmScores() override;
 
     platform::TPaintBox *pbNimilista = nullptr;
     QLabel *Label1 = nullptr;
@@ -35,13 +38,16 @@ public:
     void Listaa(QPainter &painter);
     void Button1Click();
 
-    // The table has changed (a redeem, a name stored): an open list shows it as it is now.
-    void TableChanged();
-
     // Row place as a screen reader reads it: the place from 1, the name and the sum as shown.
     QString RowText(int place) const override;
 
 private:
+    // Where the sum of a row starts: at SumColumnLeft, or as much further left as it takes to
+    // end its ink inside the box.
+    int SumLeft(const QFontMetrics &metrics, const QString &sum) const;
+    // The table has changed (a redeem, a name stored): an open list shows it as it is now.
+    void TableChanged();
+
     int RowCount() const override;
     QRect RowRect(int place) const override;
 

@@ -43,6 +43,26 @@ class ListWindow : public ::testing::Test
 {
 protected:
     QImage Paint() { return scores_.pbNimilista->grab().toImage(); }
+    // The ink columns of a sum as the list writes it, drawn alone on the window's background
+    // with its start at x 0.
+    std::vector<int> SumInk(std::int32_t sum)
+    {
+        QFont font = scores_.pbNimilista->font();
+        font.setPixelSize(19);
+        QImage reference(800, 40, QImage::Format_RGB32);
+        reference.fill(scores_.palette().color(QPalette::Button));
+        {
+            QPainter painter(&reference);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(100, 30, QString::fromStdString(SumText(sum)));
+        }
+        std::vector<int> ink = InkColumns(reference, 0, 40);
+        for (int &x : ink) {
+            x -= 100;
+        }
+        return ink;
+    }
     std::vector<int> Row(const QImage &image, int place)
     {
         return InkColumns(image, 30 * place, 30 * place + 30);
@@ -86,35 +106,45 @@ TEST_F(ListWindow, WideSumsShowWholeAndLongNamesNeverCoverThem)
     }
     const QImage sumsAlone = Paint();
 
-    // Each sum drawn alone, with room to spare: what the list must show of it.
-    QFont font = scores_.pbNimilista->font();
-    font.setPixelSize(19);
-    std::optional<int> column;
     for (int place = 0; place < 3; ++place) {
         SCOPED_TRACE(place);
-        QImage reference(800, 40, QImage::Format_RGB32);
-        reference.fill(Qt::white);
-        {
-            QPainter painter(&reference);
-            painter.setFont(font);
-            painter.setPen(Qt::black);
-            painter.drawText(100, 30, QString::fromStdString(SumText(sums[place])));
-        }
-        const std::vector<int> whole = InkColumns(reference, 0, 40);
+        const std::vector<int> whole = SumInk(sums[place]);
         const std::vector<int> shown = Row(sumsAlone, place);
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(shown.back() - shown.front(), whole.back() - whole.front()) << "nothing clipped";
         EXPECT_LT(shown.back(), scores_.pbNimilista->width());
-        if (column) {
-            EXPECT_NEAR(shown.front(), *column, 3) << "the sums stand in one column";
-        }
-        column = shown.front();
 
         // With the long name, every pixel from a little before the sum on is the sum's alone.
         const QRect sumArea(shown.front() - 3, 30 * place, 400, 30);
         EXPECT_EQ(withNames.copy(sumArea), sumsAlone.copy(sumArea));
         EXPECT_LT(Row(withNames, place).front(), 4) << "the name is still drawn";
     }
+}
+
+// A sum starts at x 320 unless its ink would end outside the box there; then it alone moves
+// left, and only as far as it must: the other rows keep their sums at 320.
+TEST_F(ListWindow, ASumMovesLeftOnlyWhenItWouldBeCutAndOnlyAsFarAsItMust)
+{
+    table_.HighscorePoints = { 350000, 99999, 10000, 1000, 100, 50, 20, 0, -1, -99999 };
+    for (NameBuffer &name : table_.HighscoreNames) {
+        name = Buffer("");
+    }
+    const QImage shown = Paint();
+    const int width = scores_.pbNimilista->width();
+    for (int place = 0; place < PlaceCount; ++place) {
+        SCOPED_TRACE(place);
+        const std::vector<int> ink = SumInk(table_.HighscorePoints[place]);
+        const std::vector<int> row = Row(shown, place);
+        ASSERT_EQ(row.size(), ink.size()) << "the whole sum shows";
+        if (320 + ink.back() < width) {
+            EXPECT_EQ(row.front(), 320 + ink.front()) << "at the designed place";
+        } else {
+            EXPECT_LT(row.back(), width);
+            // Its last dark column may stand a pixel or two before its faint antialiased edge.
+            EXPECT_GE(row.back(), width - 3) << "moved further than it must";
+        }
+    }
+    ASSERT_GE(320 + SumInk(350000).back(), width) << "350000mk must be too wide for this test";
 }
 
 // A name too long for its column ends with a whole character: its ink is exactly that of the
@@ -343,6 +373,21 @@ TEST_F(NameEntryWindow, EnterInABoxDoesNotPressOk)
     EXPECT_TRUE(entry_.isVisible());
     EXPECT_FALSE(scores_.isVisible());
     EXPECT_EQ(table_, before);
+}
+
+// With the focus on OK, Enter presses it as Space does, as on every button of the game.
+TEST_F(NameEntryWindow, EnterOrSpaceOnAFocusedOkPressesIt)
+{
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space }) {
+        SCOPED_TRACE(key);
+        ShowAndActivate();
+        entry_.edName->setText(QStringLiteral("Ville"));
+        table_.HighscoreNames[4] = Buffer("");
+        entry_.btnOK->setFocus();
+        QTest::keyClick(entry_.btnOK, key);
+        EXPECT_FALSE(entry_.isVisible());
+        EXPECT_EQ(NameOf(table_.HighscoreNames[4]), "Ville");
+    }
 }
 
 TEST_F(NameEntryWindow, TheSumBoxRefusesTheFocusWithOneWarningPerAttempt)
