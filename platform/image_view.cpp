@@ -13,9 +13,9 @@ namespace platform {
 TImage::TImage(QWidget *parent)
     : QWidget(parent)
 {
-    // Only the changed part of the picture is painted again.
+    // The picture stays at the top-left corner: growing the image (the help window's picture
+    // follows its window) repaints only the part it uncovers.
     setAttribute(Qt::WA_StaticContents);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void TImage::SetPicture(const QImage &picture)

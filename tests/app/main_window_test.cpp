@@ -340,6 +340,38 @@ TEST_P(Scratching, GoesOnOnATicketBoughtWhileTheButtonIsHeld)
 INSTANTIATE_TEST_SUITE_P(AnyButton, Scratching,
                          ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton));
 
+// What the player scratches reaches the screen: after each move the ticket on the screen is the
+// ticket in memory, up to the pixels at the edges of the move's brush.
+class ScratchingOnScreen : public Scratching
+{
+};
+
+TEST_F(ScratchingOnScreen, EveryMoveReachesTheScreen)
+{
+    if (frmHelmala->devicePixelRatioF() != 1) {
+        GTEST_SKIP() << "the offscreen screen grabs windows at ratio 1 only";
+    }
+    frmHelmala->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmHelmala));
+    frmHelmala->btnUusi->click();
+    const auto shown = [] {
+        return TicketOnScreen()
+            == frmHelmala->imArpa->Picture().convertToFormat(QImage::Format_RGB32);
+    };
+    ASSERT_TRUE(QTest::qWaitFor(shown, 2000));
+    const QImage covered = frmHelmala->imArpa->Picture();
+
+    QTest::mousePress(Window(), Qt::LeftButton, {}, OnTicket(30, 110));
+    // Moves on the coating, each more than a brush away from the last.
+    for (int step = 0; step < 12; ++step) {
+        const QPoint at(30 + 17 * step, 120 + 19 * step);
+        QTest::mouseMove(Window(), OnTicket(at.x(), at.y()));
+        ASSERT_TRUE(QTest::qWaitFor(shown, 1000)) << "the move to " << at.x() << ", " << at.y();
+    }
+    QTest::mouseRelease(Window(), Qt::LeftButton, {}, OnTicket(217, 329));
+    EXPECT_GT(Differences(covered, frmHelmala->imArpa->Picture()), 300);
+}
+
 // Every label and button of every window shows its whole text at the designed size.
 TEST_F(EveryWindow, ShowsEveryTextWhole)
 {
