@@ -188,4 +188,53 @@ TEST_F(Redeeming, AScoreFileThatCannotBeWrittenIsReportedAtClose)
     EXPECT_EQ(ReadFile(), ScoreFileBytes(saved));
 }
 
+// Lunasta pressed again while the win's message is open finds the win paid: the player hears
+// that it is paid once, and the table holds it once.
+TEST_F(Redeeming, AWinIsPaidOnceWhenLunastaIsPressedWhileItsMessageIsOpen)
+{
+    Start();
+    const HighscoreTable before = Table();
+    TicketWin = 350000;
+    WhileABoxIsOpen([] { frmHelmala->btnLunasta->click(); });
+    Lunasta();
+    EXPECT_EQ(boxes, (QStringList { WinMessage(350000), OnlyOnce }));
+    EXPECT_EQ(TicketWin, -1);
+    EXPECT_EQ(Table().HighscorePoints[0], 350000);
+    EXPECT_EQ(Table().HighscorePoints[1], before.HighscorePoints[0]);
+    EXPECT_EQ(Table().HighscoreNames[1], before.HighscoreNames[0]);
+}
+
+// The table is saved once however often the close is asked for (each save of this read-only
+// file reports itself). Lunasta pressed again during the refusal closes the game inside the
+// first refusal's message, and the first refusal closes it again when it goes on.
+TEST_F(Redeeming, TheTableIsSavedOnceWhenLunastaIsPressedAgainDuringTheRefusal)
+{
+    WriteFile(NumberedTable({ 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 }));
+    ASSERT_EQ(::chmod(std::string(ScoreFileName).c_str(), 0444), 0);
+    Start();
+    WhileABoxIsOpen([] { frmHelmala->btnLunasta->click(); });
+    Lunasta();
+    EXPECT_EQ(boxes, (QStringList { Refusal1, Refusal1, Refusal2, NotSaved, Refusal2 }));
+    EXPECT_FALSE(frmHelmala->isVisible());
+}
+
+// The list's OK, "Pois..." and a close asked for while the close's own message is open change
+// nothing: one save, and the windows end hidden.
+TEST_F(Redeeming, TheTableIsSavedOnceWhenClosedAgainWhileTheSavesMessageIsOpen)
+{
+    WriteFile(NumberedTable({ 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 }));
+    ASSERT_EQ(::chmod(std::string(ScoreFileName).c_str(), 0444), 0);
+    Start();
+    frmScores->Show();
+    WhileABoxIsOpen([] {
+        frmScores->Button1->click();
+        frmHelmala->btnExit->click();
+        frmHelmala->Close();
+    });
+    frmHelmala->btnExit->click();
+    EXPECT_EQ(boxes, QStringList { NotSaved });
+    EXPECT_FALSE(frmScores->isVisible());
+    EXPECT_FALSE(frmHelmala->isVisible());
+}
+
 } // namespace
