@@ -206,14 +206,17 @@ TEST_F(Redeeming, AWinIsPaidOnceWhenLunastaIsPressedWhileItsMessageIsOpen)
 
 // The table is saved once however often the close is asked for (each save of this read-only
 // file reports itself). Lunasta pressed again during the refusal closes the game inside the
-// first refusal's message, and the first refusal closes it again when it goes on.
+// first refusal's message, and the first refusal closes it again when it goes on. The main
+// window is not shown yet (as before the event loop shows it): Qt drops a second close of a
+// window that the window system has had, but not of one it has not, so here only the game's own
+// guard keeps the second close from saving again.
 TEST_F(Redeeming, TheTableIsSavedOnceWhenLunastaIsPressedAgainDuringTheRefusal)
 {
     WriteFile(NumberedTable({ 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 }));
     ASSERT_EQ(::chmod(std::string(ScoreFileName).c_str(), 0444), 0);
-    Start();
+    StartGame();
     WhileABoxIsOpen([] { frmHelmala->btnLunasta->click(); });
-    Lunasta();
+    frmHelmala->btnLunasta->click();
     EXPECT_EQ(boxes, (QStringList { Refusal1, Refusal1, Refusal2, NotSaved, Refusal2 }));
     EXPECT_FALSE(frmHelmala->isVisible());
 }
