@@ -101,10 +101,11 @@ TEST(MessageBox, IsCentredAsShownAndWrapsOnlyBeyondHalfTheScreen)
         ASSERT_EQ(QStringLiteral("%1x%2").arg(area.width()).arg(area.height()), expectedScreen);
     }
     const int half = area.width() / 2;
+    // The second text makes a box of 500 to 640 pixels on one line, the third a wider one.
     const QString texts[] = {
         QStringLiteral("Eipäs yritetä!"),
         QStringLiteral("Kimallus – tehnyt Kimmo Kiiltävä / Arpaveikot-ryhmä, julkaistu "
-                       "11.12.2026. Ohjelma on ilmaisohjelma."),
+                       "11.12.2026. Ilmainen."),
         QStringLiteral("Kimallus® on Kultahippu Oy:n tavaramerkki, ja samannimisen paperisen "
                        "raaputusarvan tekijänoikeudet omistaa Painotalo Kiilto Oy. Tämä teksti "
                        "on pitkä, jotta se rivittyy leveälläkin ruudulla."),
@@ -112,6 +113,9 @@ TEST(MessageBox, IsCentredAsShownAndWrapsOnlyBeyondHalfTheScreen)
     for (const QString &text : texts) {
         SCOPED_TRACE(text.toStdString());
         const ShownBox shown = ShowAndMeasure(text);
+        if (half == 640 && text == texts[1]) {
+            EXPECT_GT(shown.textWidth + shown.besideText, 500) << "the text must suit the test";
+        }
         EXPECT_LE(std::abs(shown.frame.center().x() - area.center().x()), 1) << "centred across";
         EXPECT_LE(std::abs(shown.frame.center().y() - area.center().y()), 1) << "centred down";
         const bool fits = shown.textWidth + shown.besideText <= half;
