@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -40,22 +41,25 @@ void ShowBox(BoxKind kind, const QString &text)
     CreateBox(kind, text)->exec();
 }
 
-// The frame that the window system gives the box, as far as it is known before the box is
-// first shown: its own, or else that of another of the game's windows.
+// The frame that the window system has given window; none while it is not known.
+QMargins FrameOf(const QWidget &window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                    frame.right() - client.right(), frame.bottom() - client.bottom());
+}
+
+// The frame of the box, as far as it is known before the box is first shown: its own, or else
+// that of another of the game's windows.
 QMargins FrameMargins(const QWidget &box)
 {
-    const auto margins = [](const QWidget &window) {
-        const QRect frame = window.frameGeometry();
-        const QRect client = window.geometry();
-        return QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                        frame.right() - client.right(), frame.bottom() - client.bottom());
-    };
-    if (!margins(box).isNull()) {
-        return margins(box);
+    if (!FrameOf(box).isNull()) {
+        return FrameOf(box);
     }
     for (const QWidget *window : QApplication::topLevelWidgets()) {
-        if (window != &box && window->isVisible() && !margins(*window).isNull()) {
-            return margins(*window);
+        if (window != &box && window->isVisible() && !FrameOf(*window).isNull()) {
+            return FrameOf(*window);
         }
     }
     return QMargins();
@@ -67,7 +71,11 @@ QMargins FrameMargins(const QWidget &box)
 class GameBox : public QMessageBox
 {
 public:
-    using QMessageBox::QMessageBox;
+    GameBox()
+    {
+        framed_.setInterval(10);
+        connect(&framed_, &QTimer::timeout, this, &GameBox::CentreOnceFramed);
+    }
 
 protected:
     bool event(QEvent *event) override
@@ -87,6 +95,8 @@ protected:
     {
         QMessageBox::showEvent(event);
         Fit(true);
+        framedChecks_ = 0;
+        framed_.start();
     }
 
 private:
@@ -125,6 +135,30 @@ private:
         placed.moveCenter(area.center());
         move(placed.topLeft());
     }
+
+    // A window manager frames the box, and may place it by its own rules, only after it is
+    // shown, and tells the box in no event of its own. For its first second on the screen the
+    // box puts itself back in the centre whenever it finds itself framed and elsewhere. Without
+    // a window manager (or where the compositor places windows) no frame comes, and the box
+    // stays where it was put.
+    void CentreOnceFramed()
+    {
+        if (++framedChecks_ >= MaxFramedChecks) {
+            framed_.stop();
+        }
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        if (screen == nullptr || FrameOf(*this).isNull()) {
+            return;
+        }
+        const QPoint off = frameGeometry().center() - screen->availableGeometry().center();
+        if (off.manhattanLength() > 2) {
+            Fit(true);
+        }
+    }
+
+    static constexpr int MaxFramedChecks = 100;
+    QTimer framed_ { this };
+    int framedChecks_ = 0;
 };
 
 } // namespace

@@ -74,6 +74,11 @@ ShownBox ShowAndMeasure(const QString &text)
         QWidget *box = QApplication::activeModalWidget();
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+        // A window manager frames the box after it is first shown; then it is centred again.
+        const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return (box->frameGeometry().center() - centre).manhattanLength() <= 2; }, 2000))
+            << "centred";
         const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
         ASSERT_NE(label, nullptr);
         shown.frame = box->frameGeometry();
@@ -110,8 +115,17 @@ TEST(MessageBox, IsCentredAsShownAndWrapsOnlyBeyondHalfTheScreen)
                        "raaputusarvan tekijänoikeudet omistaa Painotalo Kiilto Oy. Tämä teksti "
                        "on pitkä, jotta se rivittyy leveälläkin ruudulla."),
     };
-    for (const QString &text : texts) {
+    // Alone, and beside a window of the game's that the window system has framed already.
+    QWidget other;
+    other.setGeometry(40, 60, 200, 100);
+    for (const QString &text : { texts[0], texts[1], texts[2], QString(), texts[1], texts[2] }) {
+        if (text.isEmpty()) {
+            other.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+            continue;
+        }
         SCOPED_TRACE(text.toStdString());
+        SCOPED_TRACE(other.isVisible() ? "beside another window" : "alone");
         const ShownBox shown = ShowAndMeasure(text);
         if (half == 640 && text == texts[1]) {
             EXPECT_GT(shown.textWidth + shown.besideText, 500) << "the text must suit the test";
