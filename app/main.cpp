@@ -2,8 +2,11 @@
 
 #include "platform/application.h"
 
+#include <utility>
+
 int main(int argc, char **argv)
 {
-    const auto application = CreateApplication(argc, argv);
-    return RunGame();
+    auto application = CreateApplication(argc, argv);
+    const int status = RunGame();
+    EndProcess(std::move(application), status);
 }

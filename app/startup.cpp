@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTimer>
@@ -46,12 +48,75 @@ struct HeldMessage
 };
 std::vector<HeldMessage> heldMessages;
 
+// The names in the toolkit's "... the Qt platform plugin "name" ..." lines that contain marker.
+QStringList PluginNames(const QString &marker)
+{
+    QStringList names;
+    const QString prefix = QStringLiteral("Qt platform plugin \"");
+    for (const HeldMessage &message : heldMessages) {
+        if (!message.text.contains(marker)) {
+            continue;
+        }
+        const qsizetype start = message.text.indexOf(prefix);
+        if (start < 0) {
+            continue;
+        }
+        const qsizetype nameStart = start + prefix.size();
+        const qsizetype end = message.text.indexOf(QLatin1Char('"'), nameStart);
+        if (end > nameStart && !names.contains(message.text.mid(nameStart, end - nameStart))) {
+            names.append(message.text.mid(nameStart, end - nameStart));
+        }
+    }
+    return names;
+}
+
+// Whether a platform plugin that was found said that it could not reach its display.
+bool DisplayMissing()
+{
+    for (const HeldMessage &message : heldMessages) {
+        if (message.text.contains(QLatin1String("could not connect to display"),
+                                  Qt::CaseInsensitive)
+            || message.text.contains(QLatin1String("Failed to create wl_display"))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The line for the player when the toolkit found no display it can use: the Finnish line when the
+// display is missing; when the platform plugin asked for is missing or fails, its name and the
+// plugins that are there, as the toolkit lists them.
+QString NoDisplayLine(const QString &fatalText)
+{
+    const QStringList missing = PluginNames(QStringLiteral("Could not find"));
+    const QStringList failed = PluginNames(QStringLiteral("even though it was found"));
+    if (DisplayMissing() || (missing.isEmpty() && failed.isEmpty())) {
+        return QStringLiteral("Kimallus tarvitsee graafisen näytön, eikä yhteyttä näyttöön saatu.");
+    }
+    const QString listMarker = QStringLiteral("Available platform plugins are: ");
+    const qsizetype listStart = fatalText.indexOf(listMarker);
+    QString available = listStart < 0 ? QString() : fatalText.mid(listStart + listMarker.size());
+    available = available.section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (available.endsWith(QLatin1Char('.'))) {
+        available.chop(1);
+    }
+    const auto quoted = [](const QStringList &names) {
+        return QLatin1Char('"') + names.join(QLatin1String("\", \"")) + QLatin1Char('"');
+    };
+    const QString what = missing.isEmpty()
+        ? QStringLiteral("Qt:n näyttöliitännäistä %1 ei saatu käyttöön").arg(quoted(failed))
+        : QStringLiteral("Qt:n näyttöliitännäistä %1 ei löytynyt").arg(quoted(missing));
+    return QStringLiteral("Kimallus: %1. Saatavilla olevat liitännäiset: %2.")
+        .arg(what, available.isEmpty() ? QStringLiteral("ei yhtään") : available);
+}
+
 void HoldStartMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
         // The toolkit found no display it can use and would abort. This ends like every other
-        // end of the game, with status 0; what the toolkit tried is of no use to the player.
-        std::fputs("Kimallus tarvitsee graafisen näytön, eikä yhteyttä näyttöön saatu.\n", stderr);
+        // end of the game, with status 0, and with one line that says why instead of what the
+        // toolkit tried.
+        std::fputs(qUtf8Printable(NoDisplayLine(text) + QLatin1Char('\n')), stderr);
         std::fflush(stderr);
         std::_Exit(0);
     }
@@ -90,6 +155,13 @@ std::unique_ptr<platform::TApplication> CreateApplication(int argc, char **argv)
     const QtMessageHandler previous = qInstallMessageHandler(HoldStartMessage);
     auto application = std::make_unique<platform::TApplication>(toolkitArgc, toolkitArgv);
     qInstallMessageHandler(previous);
+    if (QGuiApplication::primaryScreen() == nullptr) {
+        // A platform that started without any screen (linuxfb without a frame buffer) would
+        // abort at the first window.
+        std::fputs("Kimallus tarvitsee graafisen näytön, eikä yhteyttä näyttöön saatu.\n", stderr);
+        std::fflush(stderr);
+        std::_Exit(0);
+    }
     for (const HeldMessage &message : heldMessages) {
         PassOn(message);
     }
@@ -395,4 +467,19 @@ int RunGame()
         platform::ShowErrorBox(QString::fromLocal8Bit(error.what()));
     }
     return 0;
+}
+
+void EndProcess(std::unique_ptr<platform::TApplication> application, int status)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // Qt 6.4's Wayland teardown waits for its event thread, which now and then never ends.
+        // Nothing of the game is left to do: the table was saved and its temporary file removed
+        // by the main window's close, no file of the game is open, and the windows are gone.
+        // The compositor frees what the connection held when the process ends.
+        std::_Exit(status);
+    }
+    application.reset();
+    std::exit(status);
 }

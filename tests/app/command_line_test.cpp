@@ -84,6 +84,10 @@ TEST(CommandLine, WithoutADisplayTheGameSaysSoInOneLineAndEndsWithZero)
         { "an X display that does not answer",
           { "WAYLAND_DISPLAY" },
           { "QT_QPA_PLATFORM=xcb", "DISPLAY=:4711" } },
+        { "a Wayland display that is not there",
+          { "DISPLAY" },
+          { "QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=kimallus-no-display",
+            "XDG_RUNTIME_DIR=/tmp" } },
     };
     for (const NoDisplayCase &c : cases) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -107,6 +111,31 @@ TEST(CommandLine, WithoutADisplayTheGameSaysSoInOneLineAndEndsWithZero)
             << c.name;
         EXPECT_TRUE(game.readAllStandardOutput().isEmpty()) << c.name;
     }
+}
+
+// A platform plugin that is not there is named, with the plugins that are, in one line; the
+// game still ends with status 0 and does not abort.
+TEST(CommandLine, AMissingPlatformPluginIsNamedWithTheAvailableOnes)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("kimallus-no-such"));
+    QProcess game;
+    game.setProcessEnvironment(environment);
+    game.start(QStringLiteral(KIMALLUS_GAME), {});
+    ASSERT_TRUE(game.waitForFinished(60000));
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.exitCode(), 0);
+    const QString said = QString::fromUtf8(game.readAllStandardError());
+    const QString start =
+        QStringLiteral("Kimallus: Qt:n näyttöliitännäistä \"kimallus-no-such\" ei "
+                       "löytynyt. Saatavilla olevat liitännäiset: ");
+    ASSERT_TRUE(said.startsWith(start)) << said.toStdString();
+    ASSERT_TRUE(said.endsWith(QLatin1String(".\n"))) << said.toStdString();
+    EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << said.toStdString();
+    const QStringList available =
+        said.mid(start.size()).chopped(2).split(QLatin1String(", "), Qt::SkipEmptyParts);
+    EXPECT_TRUE(available.contains(QStringLiteral("offscreen"))) << said.toStdString();
+    EXPECT_TRUE(available.contains(QStringLiteral("xcb"))) << said.toStdString();
 }
 
 } // namespace

@@ -1,0 +1,223 @@
+#!/usr/bin/env bash
+# Runs the real game on Qt's native Wayland platform under a real compositor: sway on its
+# headless back end (no display, no input devices, the pixman renderer), started here.
+#  1. Closes by the compositor: each of 30 games ends within 3 s of its close, with status 0, the
+#     table saved and no temporary file left.
+#  2. A win: after the win message is closed, the name-entry window keeps the keyboard, so that a
+#     name with a space, typed by wtype through the compositor's virtual keyboard, goes into the
+#     table. sway is told to give the focus to every window that asks to be activated, as some
+#     desktops do, so a stray activation of the main window takes the keyboard away.
+# sway refuses to run as root: as root the test makes an unprivileged user (kimallus-test) and
+# runs the compositor and the games as that user; otherwise as the caller.
+# Usage: wayland_test.sh <game> <winning_time> <fixed_time.so>
+set -euo pipefail
+
+main_title="Kimallus - suorastaan villi raha-arpa"
+name_title="Annapa nimesi, sillä..."
+list_title="Isot voitot:"
+box_title="Kimallus"
+closes=30
+
+fail_count=0
+fail() {
+    echo "FAIL: $*" >&2
+    fail_count=$((fail_count + 1))
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# wait_for <milliseconds> <command...>: runs the command every 50 ms until it succeeds; fails
+# when the time runs out first.
+wait_for() {
+    local deadline=$(($(now_ms) + $1))
+    shift
+    until "$@"; do
+        (($(now_ms) < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+# --- Inside: runs as the unprivileged user, with a clean environment. -----------------------
+if [[ ${1:-} == --inside ]]; then
+    work=$2
+    second=$3
+    win=$4
+    export XDG_RUNTIME_DIR=$work/run
+    cd "$work"
+
+    sway_pid=
+    game_pid=
+    cleanup() {
+        [[ -n $game_pid ]] && kill -9 "$game_pid" 2>/dev/null
+        [[ -n $sway_pid ]] && kill "$sway_pid" 2>/dev/null && wait "$sway_pid" 2>/dev/null
+        true
+    }
+    trap cleanup EXIT
+
+    cat >sway.conf <<'EOF'
+output HEADLESS-1 resolution 1920x1080
+focus_on_window_activation focus
+for_window [app_id="io.github.kimallus.Kimallus"] floating enable
+EOF
+    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        sway -c sway.conf >sway.log 2>&1 &
+    sway_pid=$!
+    sockets_ready() {
+        compgen -G "$XDG_RUNTIME_DIR/wayland-[0-9]" >/dev/null &&
+            compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" >/dev/null
+    }
+    if ! wait_for 20000 sockets_ready; then
+        echo "sway did not start:" >&2
+        cat sway.log >&2
+        exit 1
+    fi
+    WAYLAND_DISPLAY=$(basename "$(compgen -G "$XDG_RUNTIME_DIR/wayland-[0-9]" | head -n 1)")
+    SWAYSOCK=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" | head -n 1)
+    export WAYLAND_DISPLAY SWAYSOCK
+    wait_for 10000 swaymsg -t get_version >/dev/null
+
+    # has_window <pid> <title>: the game's window is mapped.
+    has_window() {
+        swaymsg -t get_tree | jq -e --argjson pid "$1" --arg name "$2" \
+            'any(.. | objects; .pid? == $pid and .name? == $name)' >/dev/null
+    }
+    focused_title() {
+        swaymsg -t get_tree | jq -r 'first(.. | objects | select(.focused? == true) | .name)'
+    }
+    is_focused() { [[ $(focused_title) == "$1" ]]; }
+    # keeps_focus <title> <milliseconds>: the window has the focus all that time.
+    keeps_focus() {
+        local until=$(($(now_ms) + $2))
+        while (($(now_ms) < until)); do
+            is_focused "$1" || return 1
+            sleep 0.05
+        done
+    }
+    running() { [[ -e /proc/$1 && $(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null) != Z ]]; }
+    not_running() { ! running "$1"; }
+
+    start_game() { # folder, then environment settings for the game
+        local folder=$1
+        shift
+        mkdir -p "$folder"
+        (cd "$folder" && exec env "$@" QT_QPA_PLATFORM=wayland "$work/bin/kimallus") \
+            2>"$folder.stderr" &
+        game_pid=$!
+    }
+    # end_game <close time> <what>: the game ends within 3 s with status 0; sets took to the
+    # milliseconds from the close to its end.
+    end_game() {
+        local started=$1
+        if ! wait_for 3000 not_running "$game_pid"; then
+            fail "$2: the game still runs 3 s after its close"
+            kill -9 "$game_pid"
+        fi
+        local status=0
+        wait "$game_pid" || status=$?
+        game_pid=
+        took=$(($(now_ms) - started))
+        ((status == 0)) || fail "$2: the game ended with status $status"
+    }
+
+    # 1. Closes by the compositor.
+    slowest=0
+    for run in $(seq "$closes"); do
+        folder=$work/closes/$run
+        start_game "$folder"
+        if ! wait_for 30000 has_window "$game_pid" "$main_title"; then
+            fail "close $run: the main window did not appear"
+            cat "$folder.stderr" >&2
+            kill -9 "$game_pid"
+            wait "$game_pid" 2>/dev/null || true
+            game_pid=
+            continue
+        fi
+        started=$(now_ms)
+        swaymsg "[pid=$game_pid] kill" >/dev/null
+        end_game "$started" "close $run"
+        ((took > slowest)) && slowest=$took
+        [[ $(stat -c %s "$folder/HELMALA.SCR" 2>/dev/null) == 230 ]] ||
+            fail "close $run: the table was not saved"
+        leftovers=$(find "$folder" -mindepth 1 ! -name HELMALA.SCR)
+        [[ -z $leftovers ]] || fail "close $run: left behind: $leftovers"
+        [[ ! -s $folder.stderr ]] || { fail "close $run: the game wrote:" && cat "$folder.stderr" >&2; }
+    done
+    echo "$closes closes by the compositor; the slowest game ended $slowest ms after its close"
+
+    # 2. The keyboard after a win. Every ticket of this game is the winning one.
+    folder=$work/win
+    start_game "$folder" LD_PRELOAD="$work/bin/fixed_time.so" KIMALLUS_FIXED_TIME="$second" \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+    step() { # <what> <milliseconds> <condition...>
+        local what=$1 ms=$2
+        shift 2
+        if ! wait_for "$ms" "$@"; then
+            fail "$what (the focus is on \"$(focused_title)\")"
+            cat "$folder.stderr" >&2
+            exit 1
+        fi
+    }
+    step "the main window did not get the keyboard" 30000 is_focused "$main_title"
+    # Lunasta has the focus: Shift+Tab goes back to "Uusi arpa, kerpele!", which Space presses;
+    # Tab comes back to Lunasta.
+    wtype -M shift -k Tab -m shift -k space -k Tab -k space
+    step "the win message did not appear" 10000 is_focused "$box_title"
+    wtype -k Return
+    step "the name-entry window did not appear" 10000 has_window "$game_pid" "$name_title"
+    # The window must have the keyboard, and keep it while the player starts to type.
+    step "the name-entry window did not keep the keyboard" 10000 keeps_focus "$name_title" 1000
+    wtype "Anna Ää"
+    # Shift+Tab goes from the name box back to OK, which Space presses.
+    wtype -M shift -k Tab -m shift -k space
+    step "OK did not open the list" 10000 has_window "$game_pid" "$list_title"
+    started=$(now_ms)
+    swaymsg "[pid=$game_pid title=\"^Kimallus - \"] kill" >/dev/null
+    end_game "$started" "the game after the win"
+    expected=$(printf 'Anna \xc4\xe4\0 %s ' "$win" | od -An -tx1)
+    record=$(head -c 8 "$folder/HELMALA.SCR" | od -An -tx1)
+    sum=$(dd if="$folder/HELMALA.SCR" bs=1 skip=20 count=$((${#win} + 2)) 2>/dev/null | od -An -tx1)
+    [[ "$record$sum" == "$expected" ]] ||
+        fail "the first place is not \"Anna Ää\" with ${win}mk: $(od -c "$folder/HELMALA.SCR" | head -n 3)"
+
+    if ((fail_count > 0)); then
+        exit 1
+    fi
+    exit 0
+fi
+
+# --- Outside: prepares the folder and the user, then runs the inside. ------------------------
+for command in sway swaymsg wtype jq; do
+    command -v "$command" >/dev/null || {
+        echo "$command is missing (scripts/setup installs it)" >&2
+        exit 1
+    }
+done
+game=$1
+winning_time=$2
+fixed_time=$3
+read -r second win < <("$winning_time")
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"
+mkdir -m 755 "$work/bin"
+# Copies that the unprivileged user may run wherever the build folder is.
+install -m 755 "$game" "$work/bin/kimallus"
+install -m 644 "$fixed_time" "$work/bin/fixed_time.so"
+mkdir -m 700 "$work/run"
+mkdir -m 755 "$work/closes" "$work/win"
+
+environment=(PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 HOME="$work")
+[[ -n ${ASAN_OPTIONS:-} ]] && environment+=(ASAN_OPTIONS="$ASAN_OPTIONS")
+[[ -n ${UBSAN_OPTIONS:-} ]] && environment+=(UBSAN_OPTIONS="$UBSAN_OPTIONS")
+if [[ $(id -u) -eq 0 ]]; then
+    user=kimallus-test
+    if ! id "$user" >/dev/null 2>&1; then
+        useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
+    fi
+    chown -R "$user:" "$work"
+    chown root: "$work/bin" "$work/bin/kimallus" "$work/bin/fixed_time.so"
+    runuser -u "$user" -- env -i "${environment[@]}" bash "$0" --inside "$work" "$second" "$win"
+else
+    env -i "${environment[@]}" bash "$0" --inside "$work" "$second" "$win"
+fi
