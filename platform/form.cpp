@@ -3,9 +3,68 @@
 #include "platform/accessibility.h"
 #include "platform/fonts.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QPalette>
+#include <QWindow>
 
 namespace platform {
+
+namespace {
+
+// Keeps the keyboard with its form, as ShowAndKeepKeyboard says; deletes itself when done.
+class KeyboardClaim : public QObject
+{
+public:
+    explicit KeyboardClaim(TForm *form)
+        : QObject(form)
+        , form_(form)
+    {
+        setObjectName(QStringLiteral("KeyboardClaim"));
+        QCoreApplication::instance()->installEventFilter(this);
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &KeyboardClaim::FocusMoved);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            // The player has acted: from now on the window system's choice is the player's.
+            End();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void FocusMoved(QWindow *focus)
+    {
+        if (!form_->isVisible()) {
+            End();
+        } else if (focus != nullptr && focus != form_->windowHandle()) {
+            form_->raise();
+            form_->activateWindow();
+        }
+    }
+
+    void End()
+    {
+        setObjectName(QString());
+        QCoreApplication::instance()->removeEventFilter(this);
+        disconnect(qGuiApp, nullptr, this, nullptr);
+        deleteLater();
+    }
+
+    TForm *form_;
+};
+
+} // namespace
 
 TForm::TForm(QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -27,6 +86,15 @@ void TForm::Show()
     }
     raise();
     activateWindow();
+}
+
+void TForm::ShowAndKeepKeyboard()
+{
+    Show();
+    if (findChild<KeyboardClaim *>(QStringLiteral("KeyboardClaim"), Qt::FindDirectChildrenOnly)
+        == nullptr) {
+        new KeyboardClaim(this);
+    }
 }
 
 void TForm::Hide()

@@ -29,6 +29,6 @@ void Redeem(std::int32_t &ticketWin, HighscoreTable &table, TfrmKysynimi &nameEn
     if (place >= 0) {
         nameEntry.EntryPoints = win;
         nameEntry.EntryPlace = place;
-        nameEntry.Show();
+        nameEntry.ShowAndKeepKeyboard();
     }
 }

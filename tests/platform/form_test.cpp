@@ -1,7 +1,11 @@
 #include "platform/fonts.h"
 #include "platform/form.h"
 
+#include <QApplication>
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +36,52 @@ TEST(Form, ShowRunsOnShowOnlyFromHidden)
     form.Close();
     EXPECT_FALSE(form.isVisible()) << "closing a form hides it";
     EXPECT_FALSE(form.testAttribute(Qt::WA_DeleteOnClose));
+}
+
+bool IsActive(const QWidget &window)
+{
+    return QApplication::activeWindow() == &window;
+}
+
+// A window shown to be typed into takes the keyboard back when the window system activates
+// another window of the game (the one under a message box that has just closed), until the
+// player first acts; after that the player's choice stands.
+TEST(Form, ShowAndKeepKeyboardTakesTheKeyboardBackUntilThePlayerActs)
+{
+    platform::TForm under;
+    platform::TForm typedInto;
+    under.Show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return IsActive(under); }));
+    typedInto.ShowAndKeepKeyboard();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return IsActive(typedInto); }));
+
+    bool underWasActivated = false;
+    const auto connection =
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, [&](QWindow *focus) {
+            if (focus == under.windowHandle()) {
+                underWasActivated = true;
+            }
+        });
+    under.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return underWasActivated && IsActive(typedInto); }))
+        << "a stray activation took the keyboard";
+    QObject::disconnect(connection);
+
+    QTest::keyClick(&typedInto, Qt::Key_A);
+    under.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return IsActive(under); }))
+        << "the player's own choice was overruled";
+    QTest::qWait(50);
+    EXPECT_TRUE(IsActive(under));
+
+    // Hidden, it claims nothing.
+    typedInto.ShowAndKeepKeyboard();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return IsActive(typedInto); }));
+    typedInto.Hide();
+    under.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return IsActive(under); }));
+    QTest::qWait(50);
+    EXPECT_FALSE(typedInto.isVisible());
 }
 
 TEST(Form, IsPlacedByItsOuterCornerWithTheDesignedClientArea)

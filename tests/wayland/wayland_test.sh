@@ -3,9 +3,9 @@
 # headless back end (no display, no input devices, the pixman renderer), started here.
 #  1. Closes by the compositor: each of 30 games ends within 3 s of its close, with status 0, the
 #     table saved and no temporary file left.
-#  2. A win: after the win message is closed, the name-entry window keeps the keyboard, so that a
-#     name with a space, typed by wtype through the compositor's virtual keyboard, goes into the
-#     table. sway is told to give the focus to every window that asks to be activated, as some
+#  2. Five wins: after the win message is closed, the name-entry window keeps the keyboard, so
+#     that a name with a space, typed by wtype through the compositor's virtual keyboard, goes into
+#     the table. sway is told to give the focus to every window that asks to be activated, as some
 #     desktops do, so a stray activation of the main window takes the keyboard away.
 # sway refuses to run as root: as root the test makes an unprivileged user (kimallus-test) and
 # runs the compositor and the games as that user; otherwise as the caller.
@@ -17,6 +17,7 @@ name_title="Annapa nimesi, sillä..."
 list_title="Isot voitot:"
 box_title="Kimallus"
 closes=30
+wins=5
 
 fail_count=0
 fail() {
@@ -47,12 +48,15 @@ if [[ ${1:-} == --inside ]]; then
 
     sway_pid=
     game_pid=
+    keyboard_pid=
     cleanup() {
         [[ -n $game_pid ]] && kill -9 "$game_pid" 2>/dev/null
+        [[ -n $keyboard_pid ]] && kill "$keyboard_pid" 2>/dev/null
         [[ -n $sway_pid ]] && kill "$sway_pid" 2>/dev/null && wait "$sway_pid" 2>/dev/null
         true
     }
     trap cleanup EXIT
+    trap 'echo "wayland_test.sh: a command failed at line $LINENO" >&2' ERR
 
     cat >sway.conf <<'EOF'
 output HEADLESS-1 resolution 1920x1080
@@ -75,6 +79,11 @@ EOF
     SWAYSOCK=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" | head -n 1)
     export WAYLAND_DISPLAY SWAYSOCK
     wait_for 10000 swaymsg -t get_version >/dev/null
+    # The headless seat has no keyboard of its own: each wtype adds one and takes it away again,
+    # and a key pressed while the game's keyboard is being set up is lost. One idle wtype keeps a
+    # keyboard on the seat throughout.
+    wtype -s 3600000 &
+    keyboard_pid=$!
 
     # has_window <pid> <title>: the game's window is mapped.
     has_window() {
@@ -157,27 +166,45 @@ EOF
             exit 1
         fi
     }
-    step "the main window did not get the keyboard" 30000 is_focused "$main_title"
-    # Lunasta has the focus: Shift+Tab goes back to "Uusi arpa, kerpele!", which Space presses;
-    # Tab comes back to Lunasta.
-    wtype -M shift -k Tab -m shift -k space -k Tab -k space
-    step "the win message did not appear" 10000 is_focused "$box_title"
-    wtype -k Return
-    step "the name-entry window did not appear" 10000 has_window "$game_pid" "$name_title"
-    # The window must have the keyboard, and keep it while the player starts to type.
-    step "the name-entry window did not keep the keyboard" 10000 keeps_focus "$name_title" 1000
-    wtype "Anna Ää"
-    # Shift+Tab goes from the name box back to OK, which Space presses.
-    wtype -M shift -k Tab -m shift -k space
-    step "OK did not open the list" 10000 has_window "$game_pid" "$list_title"
+    not_shown() { ! has_window "$@"; }
+    # Each round buys the (winning) ticket, redeems it, closes the win message with Enter and
+    # types a name into the name-entry window. Whether the stray activation comes before or
+    # after the new window is a race, so it is run several times.
+    step "the main window did not appear" 30000 has_window "$game_pid" "$main_title"
+    for round in $(seq "$wins"); do
+        swaymsg "[pid=$game_pid title=\"^Kimallus - \"] focus" >/dev/null
+        step "round $round: the main window did not get the keyboard" 30000 is_focused "$main_title"
+        # Lunasta has the focus: Shift+Tab goes back to "Uusi arpa, kerpele!", which Space
+        # presses; Tab comes back to Lunasta.
+        wtype -M shift -k Tab -m shift -k space -k Tab -k space
+        step "round $round: the win message did not appear" 10000 is_focused "$box_title"
+        wtype -k Return
+        step "round $round: the name-entry window did not appear" 10000 \
+            has_window "$game_pid" "$name_title"
+        # The window must have the keyboard, and keep it while the player starts to type.
+        step "round $round: the name-entry window did not keep the keyboard" 10000 \
+            keeps_focus "$name_title" 1000
+        wtype "Anna Ää $round"
+        # Shift+Tab goes from the name box back to OK, which Space presses.
+        wtype -M shift -k Tab -m shift -k space
+        step "round $round: OK did not close the name-entry window" 10000 \
+            not_shown "$game_pid" "$name_title"
+    done
     started=$(now_ms)
     swaymsg "[pid=$game_pid title=\"^Kimallus - \"] kill" >/dev/null
-    end_game "$started" "the game after the win"
-    expected=$(printf 'Anna \xc4\xe4\0 %s ' "$win" | od -An -tx1)
-    record=$(head -c 8 "$folder/HELMALA.SCR" | od -An -tx1)
-    sum=$(dd if="$folder/HELMALA.SCR" bs=1 skip=20 count=$((${#win} + 2)) 2>/dev/null | od -An -tx1)
-    [[ "$record$sum" == "$expected" ]] ||
-        fail "the first place is not \"Anna Ää\" with ${win}mk: $(od -c "$folder/HELMALA.SCR" | head -n 3)"
+    end_game "$started" "the game after the wins"
+    # Every win goes above the equal ones: the last name stands first.
+    record_size=$((20 + ${#win} + 2))
+    for round in $(seq "$wins"); do
+        offset=$(((wins - round) * record_size))
+        expected=$(printf 'Anna \xc4\xe4 %s\0' "$round" | od -An -tx1)
+        name=$(dd if="$folder/HELMALA.SCR" bs=1 skip="$offset" count=10 2>/dev/null | od -An -tx1)
+        sum=$(dd if="$folder/HELMALA.SCR" bs=1 skip=$((offset + 20)) count=$((record_size - 20)) \
+            2>/dev/null)
+        [[ $name == "$expected" && $sum == " $win " ]] ||
+            fail "place $((wins - round + 1)) is not \"Anna Ää $round\" with ${win}mk"
+    done
+    ((fail_count == 0)) || od -c "$folder/HELMALA.SCR" | head -n 12 >&2
 
     if ((fail_count > 0)); then
         exit 1
