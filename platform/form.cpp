@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
 #include <QWindow>
 
 namespace platform {
@@ -107,11 +108,41 @@ void TForm::Close()
     close();
 }
 
+QPoint PlaceOnArea(const QRect &frame, const QRect &area)
+{
+    if (frame.width() > area.width() || frame.height() > area.height()) {
+        return area.topLeft();
+    }
+    QRect placed = frame;
+    if (placed.left() < area.left()) {
+        placed.moveLeft(area.left());
+    } else if (placed.right() > area.right()) {
+        placed.moveRight(area.right());
+    }
+    if (placed.top() < area.top()) {
+        placed.moveTop(area.top());
+    } else if (placed.bottom() > area.bottom()) {
+        placed.moveBottom(area.bottom());
+    }
+    return placed.topLeft();
+}
+
 void TForm::SetDesignedGeometry(int left, int top, int outerWidth, int outerHeight)
 {
     resize(outerWidth - DesignedFrameWidth, outerHeight - DesignedFrameHeight);
+    const QPoint designed(left, top);
+    QPoint place = designed;
+    const QScreen *screen = QGuiApplication::screenAt(designed);
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen != nullptr) {
+        // The frame is not known before the window shows; the designed one stands in for it.
+        place = PlaceOnArea(QRect(designed, QSize(outerWidth, outerHeight)),
+                            screen->availableGeometry());
+    }
     // For a top-level window, move() places the outer frame.
-    move(left, top);
+    move(place);
 }
 
 } // namespace platform

@@ -19,6 +19,11 @@ inline constexpr int DesignedFrameHeight = 27;
 //   that is visible already is only brought to the front and OnShow does not run again.
 // - Hide makes it invisible and keeps everything in it.
 // - Close runs the close event; a window other than the main one is then only hidden.
+// Where a window frame goes on a screen's available area: where it is when it lies wholly on the
+// area; else moved the least distance that puts it wholly there; a frame wider or taller than the
+// area goes to the area's top-left corner. Returns the frame's new top-left corner.
+QPoint PlaceOnArea(const QRect &frame, const QRect &area);
+
 class TForm : public QWidget
 {
     Q_OBJECT
@@ -37,7 +42,9 @@ public:
     void ShowAndKeepKeyboard();
 
     // Places the window with its outer top-left corner at (left, top) and its client area
-    // the designed outer size less the designed frame.
+    // the designed outer size less the designed frame; where that frame would not lie wholly on
+    // the screen's available area (on a small screen, or when a scale factor makes the screen
+    // smaller in the windows' pixels), it goes where PlaceOnArea says.
     void SetDesignedGeometry(int left, int top, int outerWidth, int outerHeight);
 
 protected:

@@ -65,6 +65,43 @@ TEST_F(EveryWindow, IsBuiltHiddenWithItsCaptionPlaceAndIcon)
     }
 }
 
+struct PlacementCase
+{
+    QWidget *window;
+    QPoint designed;
+    QSize outer;
+    QPoint onHalvedFullHd;
+};
+
+// Every window stays at its designed place wherever its frame fits on the screen's available
+// area, and lies wholly on it otherwise. At scale factor 2 on a 1920 x 1080 screen (960 x 540 in
+// the windows' pixels) the main and list windows, whose bottoms would be below the screen, move
+// up just enough, and the help window, taller than the screen, goes to its top-left corner.
+TEST_F(EveryWindow, StaysOnTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const bool halvedFullHd = area == QRect(0, 0, 960, 540);
+    const PlacementCase cases[] = {
+        { frmHelmala, { 247, 92 }, { 439, 480 }, { 247, 60 } },
+        { frmOhje, { 179, 17 }, { 424, 573 }, { 0, 0 } },
+        { frmScores, { 200, 108 }, { 424, 435 }, { 200, 105 } },
+        { frmKysynimi, { 202, 108 }, { 435, 226 }, { 202, 108 } },
+    };
+    for (const PlacementCase &c : cases) {
+        const QString name = c.window->windowTitle();
+        if (halvedFullHd) {
+            EXPECT_EQ(c.window->pos(), c.onHalvedFullHd) << name.toStdString();
+        } else if (area.contains(QRect(c.designed, c.outer))) {
+            EXPECT_EQ(c.window->pos(), c.designed) << name.toStdString();
+        }
+        if (c.outer.width() <= area.width() && c.outer.height() <= area.height()) {
+            EXPECT_TRUE(area.contains(QRect(c.window->pos(), c.outer))) << name.toStdString();
+        } else {
+            EXPECT_EQ(c.window->pos(), area.topLeft()) << name.toStdString();
+        }
+    }
+}
+
 struct ControlCase
 {
     QWidget *control;

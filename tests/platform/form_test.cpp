@@ -92,6 +92,37 @@ TEST(Form, IsPlacedByItsOuterCornerWithTheDesignedClientArea)
     EXPECT_EQ(form.size(), QSize(416, 546));
 }
 
+struct PlaceCase
+{
+    const char *name;
+    QRect frame;
+    QRect area;
+    QPoint expected;
+};
+
+// A frame keeps its place when it fits on the area, moves the least distance that puts it wholly
+// there when it does not, and goes to the area's corner when it is larger than the area.
+TEST(Form, PlaceOnAreaKeepsAFittingFrameAndMovesOthersTheLeastDistance)
+{
+    const QRect fullHd(0, 0, 1920, 1080);
+    const QRect halved(0, 0, 960, 540);
+    const QRect belowPanel(0, 32, 960, 508);
+    const PlaceCase cases[] = {
+        { "fits", { 247, 92, 439, 480 }, fullHd, { 247, 92 } },
+        { "touches every edge", { 0, 0, 1920, 1080 }, fullHd, { 0, 0 } },
+        { "too low", { 247, 92, 439, 480 }, halved, { 247, 60 } },
+        { "too far right and low", { 700, 300, 435, 226 }, halved, { 525, 300 } },
+        { "above the area", { 202, 8, 435, 226 }, belowPanel, { 202, 32 } },
+        { "left of the area", { -20, 100, 100, 100 }, { 10, 0, 500, 500 }, { 10, 100 } },
+        { "taller than the area", { 179, 17, 424, 573 }, halved, { 0, 0 } },
+        { "taller than the area below a panel", { 179, 17, 424, 573 }, belowPanel, { 0, 32 } },
+        { "wider than the area", { 100, 10, 1000, 100 }, halved, { 0, 0 } },
+    };
+    for (const PlaceCase &c : cases) {
+        EXPECT_EQ(platform::PlaceOnArea(c.frame, c.area), c.expected) << c.name;
+    }
+}
+
 // The designed fonts are mapped to installed ones of the designed pixel height.
 TEST(Fonts, MapTheDesignedFamiliesToInstalledFonts)
 {
