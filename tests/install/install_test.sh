@@ -56,8 +56,16 @@ fi
 
 # The validators accept the desktop entry and the metainfo, and the metainfo fits the tree.
 desktop=$usr/share/applications/$id.desktop
-desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
-appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" ||
+# SingleMainWindow came with version 1.5 of the Desktop Entry specification; a validator of an
+# older version (Debian 12's knows 1.4) takes it for an unknown key, so it checks the rest.
+validated=$desktop
+if desktop-file-validate --help | grep -q "specification 1\.[0-4]\b"; then
+    validated=$work/entry-before-1.5.desktop
+    grep -v '^SingleMainWindow=' "$desktop" >"$validated"
+fi
+desktop-file-validate "$validated" || fail "desktop-file-validate rejects the desktop entry"
+grep -qx 'SingleMainWindow=true' "$desktop" || fail "the desktop entry lacks SingleMainWindow=true"
+appstreamcli validate --pedantic --no-net "$usr/share/metainfo/$id.metainfo.xml" ||
     fail "appstreamcli rejects the metainfo"
 appstreamcli validate-tree --no-net "$usr" || fail "appstreamcli rejects the installed tree"
 
