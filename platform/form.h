@@ -10,6 +10,11 @@ namespace platform {
 inline constexpr int DesignedFrameWidth = 8;
 inline constexpr int DesignedFrameHeight = 27;
 
+// Where a window frame goes on a screen's available area: where it is when it lies wholly on the
+// area; else moved the least distance that puts it wholly there; a frame wider or taller than the
+// area goes to the area's top-left corner. Returns the frame's new top-left corner.
+QPoint PlaceOnArea(const QRect &frame, const QRect &area);
+
 // A top-level window of the game: placed by its outer top-left corner, sized so that its client
 // area is the designed one, with the form font and the button-face background. Its icon is the
 // application's, which start-up sets.
@@ -19,11 +24,6 @@ inline constexpr int DesignedFrameHeight = 27;
 //   that is visible already is only brought to the front and OnShow does not run again.
 // - Hide makes it invisible and keeps everything in it.
 // - Close runs the close event; a window other than the main one is then only hidden.
-// Where a window frame goes on a screen's available area: where it is when it lies wholly on the
-// area; else moved the least distance that puts it wholly there; a frame wider or taller than the
-// area goes to the area's top-left corner. Returns the frame's new top-left corner.
-QPoint PlaceOnArea(const QRect &frame, const QRect &area);
-
 class TForm : public QWidget
 {
     Q_OBJECT
