@@ -21,11 +21,13 @@ void Redeem(std::int32_t &ticketWin, HighscoreTable &table, TfrmKysynimi &nameEn
         platform::ShowMessage(QStringLiteral("Voitot lunastetaan meilläpäin vaan kerran..."));
         return;
     }
-    // Marked before the first box: its nested event loop must not let the same win in twice.
+    // Marked paid and entered into the table before the first box: its nested event loop must
+    // neither let the same win in twice nor lose it to a close of the game (which saves the
+    // table) while the box is open.
     ticketWin = -1;
+    const int place = InsertWin(table, win);
     platform::ShowMessage(QStringLiteral("Oli kuin olikin voitto; ")
                           + QString::fromStdString(SumText(win)));
-    const int place = InsertWin(table, win);
     if (place >= 0) {
         nameEntry.EntryPoints = win;
         nameEntry.EntryPlace = place;

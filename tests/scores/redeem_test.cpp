@@ -204,6 +204,19 @@ TEST_F(Redeeming, AWinIsPaidOnceWhenLunastaIsPressedWhileItsMessageIsOpen)
     EXPECT_EQ(Table().HighscoreNames[1], before.HighscoreNames[0]);
 }
 
+// A close of the game while the win's message is open saves the table with the win in it: the
+// win is never lost to the nested event loop of its own message.
+TEST_F(Redeeming, AWinIsSavedWhenTheGameIsClosedWhileItsMessageIsOpen)
+{
+    Start();
+    TicketWin = 350000;
+    WhileABoxIsOpen([] { frmHelmala->Close(); });
+    Lunasta();
+    EXPECT_EQ(boxes, QStringList { WinMessage(350000) });
+    EXPECT_EQ(Table().HighscorePoints[0], 350000);
+    EXPECT_EQ(ReadFile(), ScoreFileBytes(Table()));
+}
+
 // The table is saved once however often the close is asked for (each save of this read-only
 // file reports itself). Lunasta pressed again during the refusal closes the game inside the
 // first refusal's message, and the first refusal closes it again when it goes on. The main
