@@ -15,6 +15,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace {
 
 platform::TImage *CreateIcon(QWidget *parent, const char *name, const QString &picture, int left,
@@ -52,6 +54,7 @@ TfrmHelmala::TfrmHelmala(QWidget *parent)
     connect(imArpa, &platform::TImage::MouseDown, this, &TfrmHelmala::Raaputa);
     connect(imArpa, &platform::TImage::MouseMove, this, &TfrmHelmala::Jatka);
     connect(imArpa, &platform::TImage::MouseUp, this, &TfrmHelmala::Lopeta);
+    connect(imArpa, &platform::TImage::KeyDown, this, &TfrmHelmala::imArpaKeyDown);
 
     btnLunasta = platform::CreateButton(this, QStringLiteral("btnLunasta"),
                                         QStringLiteral("Lunasta"), QRect(272, 8, 153, 41),
@@ -63,6 +66,8 @@ TfrmHelmala::TfrmHelmala(QWidget *parent)
         QRect(273, 64, 153, 41), QStringLiteral("Katso high score lista"));
     btnExit = platform::CreateButton(this, QStringLiteral("btnExit"), QStringLiteral("Pois..."),
                                      QRect(272, 408, 153, 41), QStringLiteral("Sulje ohjelma"));
+    // Read as a word, not as "dot dot dot".
+    btnExit->setAccessibleName(QStringLiteral("Pois"));
     btnUusi = platform::CreateButton(
         this, QStringLiteral("btnUusi"), QStringLiteral("Uusi arpa, kerpele!"),
         QRect(272, 120, 153, 41), QStringLiteral("Osta uusi raaputtamaton arpa"));
@@ -86,6 +91,10 @@ TfrmHelmala::TfrmHelmala(QWidget *parent)
     setTabOrder(btnHighscore, btnExit);
     setTabOrder(btnExit, btnUusi);
     btnLunasta->setFocus();
+    announcer_ = new platform::Announcer(this);
+    connect(&platform::AccessibilityWatch::Instance(), &platform::AccessibilityWatch::ActiveChanged,
+            this, &TfrmHelmala::FollowScreenReader);
+    FollowScreenReader(platform::ScreenReaderActive());
 
     Scratching = 0;
     scoreFile.Load(table, GameRandom());
@@ -108,12 +117,73 @@ void TfrmHelmala::Jatka(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y)
     if (Scratching == 0) {
         return;
     }
-    const QRect changed = ApplyBrush(imArpa->Picture(), imAlusta, x, y, GameRandom());
-    if (!changed.isEmpty()) {
-        imArpa->Invalidate(changed);
-        if (reading_.ReadScratched(imArpa->Picture(), imAlusta, changed)) {
-            imArpa->SetDescription(reading_.Description());
+    ReadScratched(ApplyBrush(imArpa->Picture(), imAlusta, x, y, GameRandom()));
+}
+
+bool TfrmHelmala::ReadScratched(const QRect &changed, int marker)
+{
+    if (changed.isEmpty()) {
+        return false;
+    }
+    imArpa->Invalidate(changed);
+    if (!reading_.ReadScratched(imArpa->Picture(), imAlusta, changed)) {
+        return false;
+    }
+    imArpa->SetDescription(reading_.Description());
+    announcer_->Say(marker < 0
+                        ? reading_.Description()
+                        : reading_.MarkerText(marker) + QLatin1Char(' ') + reading_.Description());
+    return true;
+}
+
+void TfrmHelmala::imArpaKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        marker_ = std::max(marker_ - 1, 0);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        marker_ = std::min(marker_ + 1, SlotCount - 1);
+        break;
+    case Qt::Key_Home:
+        marker_ = 0;
+        break;
+    case Qt::Key_End:
+        marker_ = SlotCount - 1;
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        // The stroke a mouse would make over the marker's cell, brush and draws alike.
+        const QRect changed =
+            ScratchArea(imArpa->Picture(), imAlusta, SlotCell(marker_), GameRandom());
+        if (!ReadScratched(changed, marker_)) {
+            announcer_->Say(reading_.MarkerText(marker_));
         }
+        return;
+    }
+    case Qt::Key_A:
+        if (modifiers & Qt::ControlModifier) {
+            const QRect changed =
+                ScratchArea(imArpa->Picture(), imAlusta, CoatingArea(), GameRandom());
+            if (!ReadScratched(changed)) {
+                announcer_->Say(reading_.Description());
+            }
+        }
+        return;
+    default:
+        return;
+    }
+    announcer_->Say(reading_.MarkerText(marker_));
+}
+
+void TfrmHelmala::FollowScreenReader(bool active)
+{
+    imArpa->setFocusPolicy(active ? Qt::TabFocus : Qt::NoFocus);
+    if (active) {
+        setTabOrder(btnUusi, imArpa);
     }
 }
 
@@ -139,11 +209,16 @@ void TfrmHelmala::ReadNewTicket()
 {
     reading_.ReadNewTicket(imArpa->Picture(), imAlusta, SymbolSlots, imageLists.ilKuvat);
     imArpa->SetDescription(reading_.Description());
+    announcer_->Say(QStringLiteral("Uusi arpa. ") + reading_.Description());
 }
 
 void TfrmHelmala::btnLunastaClick()
 {
+    const std::int32_t win = TicketWin;
     Redeem(TicketWin, table, *nameEntry_, *this);
+    if (win > 0 && TicketWin == -1) {
+        announcer_->Say(QStringLiteral("Voitto %1 mk lunastettu.").arg(win));
+    }
 }
 
 void TfrmHelmala::btnHelpClick()

@@ -32,24 +32,33 @@ QString DistributionText()
         .arg(Grouped(PrintRun), rows.join(QStringLiteral(", ")), Grouped(PrintedWinners));
 }
 
-// The rules picture as text, for screen readers: what the Finnish half of the page says.
-QString RulesText()
+// The rules picture as text, for screen readers: what the Finnish half of the page says, one
+// line at a time.
+const QStringList &RulesLines()
 {
-    return QStringLiteral(
-               "KIMALLUS®, raha-arpa. Raaputa merkkien alta esiin kolme samanlaista symbolia. "
-               "Voittosi näet alla olevasta taulukosta. "
-               "Voittotaulukko: kolme Kimallus-tunnusta: päävoitto, 350 000 mk. "
-               "Kolme symbolia 100.000: 100 000 mk. Kolme symbolia 10.000: 10 000 mk. "
-               "Kolme symbolia 1.000: 1000 mk. Kolme symbolia 200: 200 mk. "
-               "Kolme symbolia 100: 100 mk. "
-               "Kolme symbolia 50: 50 mk. Kolme symbolia 30: 30 mk. Kolme symbolia 20: 20 mk. "
-               "Kolme samaa ja TUPLA-symboli: tuplavoitto. ")
-        + DistributionText()
-        + QStringLiteral(
-               "Päävoitosta 350 000 mk maksetaan 50 000 mk heti ja loput 60 kuukausierässä à "
-               "5 000 mk. Enintään 1000 mk:n voitot maksetaan arpojen myyntipaikoissa, suuremmat "
-               "pankeissa arpaa vastaan. Neuvonta: puh. 0800 000 000 (esimerkkinumero). "
-               "Sivulla on samat ohjeet myös ruotsiksi.");
+    static const QStringList lines = {
+        QStringLiteral("KIMALLUS®, raha-arpa."),
+        QStringLiteral("Raaputa merkkien alta esiin kolme samanlaista symbolia."),
+        QStringLiteral("Voittosi näet alla olevasta taulukosta."),
+        QStringLiteral("Voittotaulukko: kolme Kimallus-tunnusta: päävoitto, 350 000 mk."),
+        QStringLiteral("Kolme symbolia 100.000: 100 000 mk."),
+        QStringLiteral("Kolme symbolia 10.000: 10 000 mk."),
+        QStringLiteral("Kolme symbolia 1.000: 1000 mk."),
+        QStringLiteral("Kolme symbolia 200: 200 mk."),
+        QStringLiteral("Kolme symbolia 100: 100 mk."),
+        QStringLiteral("Kolme symbolia 50: 50 mk."),
+        QStringLiteral("Kolme symbolia 30: 30 mk."),
+        QStringLiteral("Kolme symbolia 20: 20 mk."),
+        QStringLiteral("Kolme samaa ja TUPLA-symboli: tuplavoitto."),
+        DistributionText().trimmed(),
+        QStringLiteral("Päävoitosta 350 000 mk maksetaan 50 000 mk heti ja loput 60 "
+                       "kuukausierässä à 5 000 mk."),
+        QStringLiteral("Enintään 1000 mk:n voitot maksetaan arpojen myyntipaikoissa, suuremmat "
+                       "pankeissa arpaa vastaan."),
+        QStringLiteral("Neuvonta: puh. 0800 000 000 (esimerkkinumero)."),
+        QStringLiteral("Sivulla on samat ohjeet myös ruotsiksi."),
+    };
+    return lines;
 }
 
 } // namespace
@@ -70,12 +79,41 @@ TfrmOhje::TfrmOhje(QWidget *parent)
     Image1->setEnabled(false);
     Image1->setFocusPolicy(Qt::NoFocus);
     Image1->setAccessibleName(QStringLiteral("Peliohjeet"));
-    Image1->SetDescription(RulesText());
+    Image1->SetDescription(RulesLines().join(QLatin1Char(' ')));
+
+    // The same lines as rows over the picture, painted by nobody: while a screen reader
+    // listens, Tab reaches them and the arrow keys read them one by one.
+    pbOhjeet = new platform::TPaintBox(this);
+    pbOhjeet->setObjectName(QStringLiteral("pbOhjeet"));
+    pbOhjeet->setGeometry(Image1->Picture().rect());
+    pbOhjeet->setAttribute(Qt::WA_TransparentForMouseEvents);
+    pbOhjeet->setAccessibleName(QStringLiteral("Säännöt rivi riviltä"));
+    pbOhjeet->SetRows(this);
+    platform::ReadAsDialog(this, QStringLiteral("Kimallus-raha-arvan säännöt"));
 
     btnOK = platform::CreateButton(this, QStringLiteral("btnOK"), QStringLiteral("OK"),
                                    QRect(128, 504, 161, 33));
     connect(btnOK, &QPushButton::clicked, this, &TfrmOhje::btnOKClick);
+    setTabOrder(btnOK, pbOhjeet);
     btnOK->setFocus();
+}
+
+int TfrmOhje::RowCount() const
+{
+    return static_cast<int>(RulesLines().size());
+}
+
+QString TfrmOhje::RowText(int row) const
+{
+    return QStringLiteral("%1 / %2: %3").arg(row + 1).arg(RowCount()).arg(RulesLines()[row]);
+}
+
+QRect TfrmOhje::RowRect(int row) const
+{
+    // Bands of the picture's height, one for each line, top to bottom.
+    const int height = pbOhjeet->height();
+    const int top = height * row / RowCount();
+    return QRect(0, top, pbOhjeet->width(), height * (row + 1) / RowCount() - top);
 }
 
 void TfrmOhje::btnOKClick()

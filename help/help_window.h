@@ -6,7 +6,8 @@
 #include <QPushButton>
 
 // The help window: the rules picture at the top left, unscaled, and OK in the band below it.
-class TfrmOhje : public platform::TForm
+// Screen readers read it as a dialog, and the rules as a list of lines.
+class TfrmOhje : public platform::TForm, private platform::RowSource
 {
     Q_OBJECT
 
@@ -16,9 +17,18 @@ public:
 
     platform::TImage *Image1 = nullptr;
     QPushButton *btnOK = nullptr;
+    // The rules as rows of text over the picture; it paints nothing.
+    platform::TPaintBox *pbOhjeet = nullptr;
 
     void btnOKClick();
 
+    // Line row of the rules as a screen reader reads it: its place among the lines, the line.
+    QString RowText(int row) const override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+
+private:
+    int RowCount() const override;
+    QRect RowRect(int row) const override;
 };

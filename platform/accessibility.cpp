@@ -20,6 +20,39 @@ AccessibilityRecorder &Recorder()
     return recorder;
 }
 
+AnnouncementRecorder &SpokenRecorder()
+{
+    static AnnouncementRecorder recorder;
+    return recorder;
+}
+
+const char *const DialogProperty = "platformReadsAsDialog";
+
+// Passes Qt's activation news on to the watch.
+class ActivationObserver : public QAccessible::ActivationObserver
+{
+public:
+    void accessibilityActiveChanged(bool active) override
+    {
+        emit AccessibilityWatch::Instance().ActiveChanged(active);
+    }
+};
+
+// A form: a window, or a dialog once ReadAsDialog has marked it (whenever Qt made the interface).
+class FormInterface : public QAccessibleWidget
+{
+public:
+    explicit FormInterface(QWidget *form)
+        : QAccessibleWidget(form, QAccessible::Window)
+    { }
+
+    QAccessible::Role role() const override
+    {
+        return widget()->property(DialogProperty).toBool() ? QAccessible::Dialog
+                                                           : QAccessible::Window;
+    }
+};
+
 // An image: a graphic, or a button with a press action when a click on it does something.
 class ImageInterface : public QAccessibleWidget
 {
@@ -113,6 +146,13 @@ public:
         QAccessible::State state;
         state.readOnly = true;
         state.invisible = !box_ || !box_->isVisible();
+        if (box_ && box_->focusPolicy() != Qt::NoFocus) {
+            state.focusable = true;
+            state.selectable = true;
+            const bool current = box_->CurrentRow() == row_;
+            state.selected = current;
+            state.focused = current && box_->hasFocus();
+        }
         return state;
     }
 
@@ -153,6 +193,11 @@ public:
         return QAccessible::accessibleInterface(found->second);
     }
 
+    QAccessibleInterface *focusChild() const override
+    {
+        return Box()->hasFocus() ? child(Box()->CurrentRow()) : nullptr;
+    }
+
     int indexOfChild(const QAccessibleInterface *item) const override
     {
         for (const auto &[row, id] : items_) {
@@ -189,8 +234,11 @@ QAccessibleInterface *Factory(const QString &className, QObject *object)
         return nullptr;
     }
     auto *widget = static_cast<QWidget *>(object);
-    if (className == QLatin1String("platform::TForm")) {
-        return new QAccessibleWidget(widget, QAccessible::Window);
+    if (className == QLatin1String("platform::Announcer")) {
+        return new QAccessibleWidget(widget, QAccessible::Notification);
+    }
+    if (widget->isWindow() && widget->inherits("platform::TForm")) {
+        return new FormInterface(widget);
     }
     if (className == QLatin1String("platform::TImage")) {
         return new ImageInterface(static_cast<TImage *>(widget));
@@ -210,7 +258,62 @@ void InstallAccessibility()
     if (!installed) {
         installed = true;
         QAccessible::installFactory(Factory);
+        AccessibilityWatch::Instance();
     }
+}
+
+bool ScreenReaderActive()
+{
+    return QAccessible::isActive();
+}
+
+AccessibilityWatch &AccessibilityWatch::Instance()
+{
+    static AccessibilityWatch watch;
+    return watch;
+}
+
+AccessibilityWatch::AccessibilityWatch()
+{
+    static ActivationObserver observer;
+    QAccessible::installActivationObserver(&observer);
+}
+
+void ReadAsDialog(QWidget *form, const QString &heading)
+{
+    form->setProperty(DialogProperty, true);
+    form->setAccessibleDescription(heading);
+}
+
+Announcer::Announcer(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("announcer"));
+    setGeometry(0, 0, 0, 0);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+}
+
+void Announcer::Say(const QString &text)
+{
+    if (SpokenRecorder()) {
+        SpokenRecorder()(text);
+    }
+    if (!ScreenReaderActive()) {
+        return;
+    }
+    // Orca speaks a notification when it becomes showing: hide it, give it the text, show it.
+    hide();
+    setAccessibleName(text);
+    show();
+}
+
+AnnouncementRecorder SetAnnouncementRecorder(AnnouncementRecorder recorder)
+{
+    AnnouncementRecorder previous = std::move(SpokenRecorder());
+    SpokenRecorder() = std::move(recorder);
+    return previous;
 }
 
 void NotifyAccessibility(QObject *object, QAccessible::Event change, int child)

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QRect>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
@@ -15,9 +16,51 @@ namespace platform {
 // - every form is a window (a frame) named by its caption, not an anonymous filler;
 // - an image is a graphic named by its accessible name and described by TImage::Description(),
 //   or, when a click on it does something, a button with a press action;
-// - a paint box that paints rows of text (RowSource) is a list with one item per row.
+// - a paint box that paints rows of text (RowSource) is a list with one item per row;
+// - a form marked by ReadAsDialog is a dialog, described by its heading;
+// - an Announcer is a notification.
 // Installed once, by the first form.
 void InstallAccessibility();
+
+// Whether an assistive technology (a screen reader) is listening now.
+bool ScreenReaderActive();
+
+// Tells when a screen reader starts or stops listening, for what the game offers only while one
+// does (the ticket in the tab chain, rows that take the focus). One per process.
+class AccessibilityWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    static AccessibilityWatch &Instance();
+
+signals:
+    void ActiveChanged(bool active);
+
+private:
+    AccessibilityWatch();
+};
+
+// The form reads as a dialog: a screen reader that sees it open reads its heading (the
+// description) and its text, not just its title and the focused button.
+void ReadAsDialog(QWidget *form, const QString &heading);
+
+// Speaks a short text through the screen reader, unasked: a hidden notification that is given
+// the text and shown again, which is what Orca speaks. Does nothing while no screen reader
+// listens; nothing of it is ever painted.
+class Announcer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Announcer(QWidget *parent);
+    void Say(const QString &text);
+};
+
+// Tests record what would be spoken through this seam. An empty recorder stops recording.
+// Returns the one set before.
+using AnnouncementRecorder = std::function<void(const QString &text)>;
+AnnouncementRecorder SetAnnouncementRecorder(AnnouncementRecorder recorder);
 
 // What a paint box paints, as text: row r (0 <= r < RowCount()) and its rectangle in the box.
 class RowSource

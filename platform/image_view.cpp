@@ -3,10 +3,13 @@
 #include "platform/accessibility.h"
 #include "platform/pixel_art.h"
 
+#include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -51,6 +54,15 @@ QPoint TImage::PicturePoint(const QMouseEvent *event) const
                   PicturePixelAt(event->position().y(), ratio));
 }
 
+void TImage::keyPressEvent(QKeyEvent *event)
+{
+    if (isSignalConnected(QMetaMethod::fromSignal(&TImage::KeyDown))) {
+        emit KeyDown(event->key(), event->modifiers());
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void TImage::mousePressEvent(QMouseEvent *event)
 {
     const QPoint at = PicturePoint(event);
@@ -78,10 +90,82 @@ void TImage::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
+TPaintBox::TPaintBox(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    connect(&AccessibilityWatch::Instance(), &AccessibilityWatch::ActiveChanged, this,
+            &TPaintBox::FollowScreenReader);
+}
+
+void TPaintBox::SetRows(const RowSource *rows)
+{
+    rows_ = rows;
+    current_ = 0;
+    FollowScreenReader(ScreenReaderActive());
+}
+
+void TPaintBox::FollowScreenReader(bool active)
+{
+    setFocusPolicy(active && rows_ != nullptr ? Qt::TabFocus : Qt::NoFocus);
+}
+
 void TPaintBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     emit Paint(painter);
+}
+
+void TPaintBox::keyPressEvent(QKeyEvent *event)
+{
+    if (rows_ == nullptr || rows_->RowCount() == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int last = rows_->RowCount() - 1;
+    int row = current_;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        row = std::max(current_ - 1, 0);
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        row = std::min(current_ + 1, last);
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_PageUp:
+        row = 0;
+        break;
+    case Qt::Key_End:
+    case Qt::Key_PageDown:
+        row = last;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    current_ = row;
+    // Told even when the row stays (the first or the last), so that the key is answered.
+    NotifyAccessibility(this, QAccessible::Focus, current_);
+}
+
+void TPaintBox::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (rows_ != nullptr && rows_->RowCount() > 0) {
+        current_ = std::min(current_, rows_->RowCount() - 1);
+        // After Qt's own focus news of the box, which follows this handler: the row is what
+        // the screen reader then reads.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (hasFocus()) {
+                    NotifyAccessibility(this, QAccessible::Focus, current_);
+                }
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 } // namespace platform

@@ -37,6 +37,9 @@ public:
     void Press() { emit Clicked(); }
 
 signals:
+    // A key pressed while the image has the keyboard focus (it takes the focus only when its
+    // owner lets it).
+    void KeyDown(int key, Qt::KeyboardModifiers modifiers);
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     // buttons: the buttons held during the move.
     void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
@@ -45,6 +48,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -59,28 +63,35 @@ private:
 
 // A paint box: a component that the window paints itself. At every paint, Paint gets a painter
 // on the box, for the window's paint handler to draw with. When it is given the rows of text
-// that it paints, screen readers read them as a list.
+// that it paints, screen readers read them as a list; while a screen reader listens, the box
+// takes the focus with Tab, and the arrow keys (Home, End, Page Up, Page Down too) walk its rows,
+// each announced as the focused item of the list. Without a screen reader it takes no focus.
 class TPaintBox : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TPaintBox(QWidget *parent = nullptr)
-        : QWidget(parent)
-    { }
+    explicit TPaintBox(QWidget *parent = nullptr);
 
     // rows must outlive the box.
-    void SetRows(const RowSource *rows) { rows_ = rows; }
+    void SetRows(const RowSource *rows);
     const RowSource *Rows() const { return rows_; }
+    // The row that the keys have reached, 0 until they move.
+    int CurrentRow() const { return current_; }
 
 signals:
     void Paint(QPainter &painter);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
+    void FollowScreenReader(bool active);
+
     const RowSource *rows_ = nullptr;
+    int current_ = 0;
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "scores/name_entry_window.h"
 
+#include "platform/accessibility.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
@@ -7,7 +8,11 @@
 #include "scores/scores_window.h"
 #include "scores/table_rules.h"
 
+#include <QApplication>
 #include <QMouseEvent>
+#include <QWindow>
+
+#include <memory>
 
 TfrmKysynimi::TfrmKysynimi(HighscoreTable &table, TfrmScores &scores, QWidget *parent)
     : TForm(parent)
@@ -55,6 +60,12 @@ TfrmKysynimi::TfrmKysynimi(HighscoreTable &table, TfrmScores &scores, QWidget *p
     setTabOrder(edName, edPoint);
     setTabOrder(edPoint, btnOK);
     edName->setFocus();
+
+    // Read as words, not as "dot dot dot"; opening the window reads its heading.
+    setAccessibleName(QStringLiteral("Annapa nimesi, sillä"));
+    Label1->setAccessibleName(
+        QStringLiteral("olet valloittanut oman soppesi HIGH SCORE listalla!"));
+    platform::ReadAsDialog(this, Label1->accessibleName());
 }
 
 void TfrmKysynimi::Valmistele()
@@ -74,6 +85,25 @@ void TfrmKysynimi::Varoita()
     edPoint->setEnabled(false);
     edPoint->setEnabled(true);
     platform::ShowMessage(QStringLiteral("Eipäs yritetä!"));
+    // The sum box's focus was the last that a screen reader heard of; once the box has closed
+    // and this window is active again, tell it where the focus really is.
+    const auto tellFocus = [this] {
+        QWidget *focused = QApplication::focusWidget();
+        if (focused != nullptr && focused->window() == this) {
+            platform::NotifyAccessibility(focused, QAccessible::Focus);
+        }
+    };
+    if (isActiveWindow()) {
+        QMetaObject::invokeMethod(this, tellFocus, Qt::QueuedConnection);
+        return;
+    }
+    auto activated = std::make_shared<QMetaObject::Connection>();
+    *activated = connect(qApp, &QGuiApplication::focusWindowChanged, this, [=, this] {
+        if (isActiveWindow()) {
+            QObject::disconnect(*activated);
+            QMetaObject::invokeMethod(this, tellFocus, Qt::QueuedConnection);
+        }
+    });
 }
 
 void TfrmKysynimi::btnOKClick()

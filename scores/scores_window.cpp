@@ -52,8 +52,12 @@ TfrmScores::TfrmScores(const HighscoreTable &table, QWidget *parent)
     Button1 = platform::CreateButton(this, QStringLiteral("Button1"), QStringLiteral("OK"),
                                      QRect(120, 368, 193, 33));
     connect(Button1, &QPushButton::clicked, this, &TfrmScores::Button1Click);
+    setTabOrder(Button1, pbNimilista);
     Button1->setFocus();
 
+    // Read as words, not as "dot dot dot".
+    Label2->setAccessibleName(QStringLiteral("(AKA high scores)"));
+    platform::ReadAsDialog(this, QStringLiteral("Upporikkaat siat: kymmenen suurinta voittoa"));
     table_.Changed.Listen([this] { TableChanged(); });
 }
 
@@ -105,9 +109,11 @@ void TfrmScores::TableChanged()
 QString TfrmScores::RowText(int place) const
 {
     const QString name = platform::FromWindows1252(NameOf(table_.HighscoreNames[place]));
-    const QString sum = QString::fromStdString(SumText(table_.HighscorePoints[place]));
-    return name.isEmpty() ? QStringLiteral("%1. %2").arg(place + 1).arg(sum)
-                          : QStringLiteral("%1. %2 %3").arg(place + 1).arg(name, sum);
+    // The sum with a space before "mk", which a voice reads as a sum.
+    const QString sum = QStringLiteral("%1 mk").arg(table_.HighscorePoints[place]);
+    const QString placeText = QStringLiteral("%1 / %2").arg(place + 1).arg(PlaceCount);
+    return name.isEmpty() ? QStringLiteral("%1: %2").arg(placeText, sum)
+                          : QStringLiteral("%1: %2, %3").arg(placeText, name, sum);
 }
 
 int TfrmScores::RowCount() const

@@ -14,8 +14,9 @@
 // Row i has its top at y 30 * i; names start at x 0, sums ("%limk") at x 320. A sum whose ink
 // would not end inside the box there moves left, alone and only as far as it must, so that every
 // digit shows; a name too long for the room before its row's sum is cut after its last whole
-// character that fits. Screen readers read the ten rows as a list. The list listens to the table: a
-// change of it repaints the list and tells screen readers that the rows have changed.
+// character that fits. Screen readers read the window as a dialog and the ten rows as a list,
+// which they can walk with the arrow keys. The list listens to the table: a change of it
+// repaints the list and tells screen readers that the rows have changed.
 class TfrmScores : public platform::TForm, private platform::RowSource
 {
     Q_OBJECT
@@ -38,7 +39,8 @@ public:
     void Listaa(QPainter &painter);
     void Button1Click();
 
-    // Row place as a screen reader reads it: the place from 1, the name and the sum as shown.
+    // Row place as a screen reader reads it: the place among the ten ("2 / 10"), the name as
+    // shown and the sum with a space before "mk".
     QString RowText(int place) const override;
 
 private:

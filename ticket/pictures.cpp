@@ -2,6 +2,7 @@
 
 #include "art/art.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 void TicketImageLists::Load()
@@ -50,6 +51,58 @@ QRect ApplyBrush(QImage &visible, const QImage &base, int x, int y, Generator &g
             visible.setPixel(px, py, base.pixel(px, py));
             changed |= QRect(px, py, 1, 1);
         }
+    }
+    return changed;
+}
+
+std::vector<QPoint> StrokeOver(const QRect &area)
+{
+    std::vector<QPoint> stroke;
+    const int left = area.left() + BrushReach;
+    const int right = area.right() - BrushReach;
+    const int top = area.top() + BrushReach;
+    const int bottom = area.bottom() - BrushReach;
+    // Every 2 pixels, and the last row and column too, so that the far edges are rubbed.
+    std::vector<int> columns;
+    for (int x = left; x < right; x += 2) {
+        columns.push_back(x);
+    }
+    columns.push_back(right);
+    bool forward = true;
+    for (int y = top;; y = std::min(y + 2, bottom)) {
+        if (forward) {
+            for (const int x : columns) {
+                stroke.emplace_back(x, y);
+            }
+        } else {
+            for (auto x = columns.rbegin(); x != columns.rend(); ++x) {
+                stroke.emplace_back(*x, y);
+            }
+        }
+        forward = !forward;
+        if (y == bottom) {
+            break;
+        }
+    }
+    return stroke;
+}
+
+QRect SlotCell(int slot)
+{
+    return QRect(SlotPositions[slot].x, SlotPositions[slot].y, SymbolWidth, SymbolHeight);
+}
+
+QRect CoatingArea()
+{
+    return QRect(QPoint(CoatingExtent.left, CoatingExtent.top),
+                 QPoint(CoatingExtent.right, CoatingExtent.bottom));
+}
+
+QRect ScratchArea(QImage &visible, const QImage &base, const QRect &area, Generator &generator)
+{
+    QRect changed;
+    for (const QPoint &at : StrokeOver(area)) {
+        changed |= ApplyBrush(visible, base, at.x(), at.y(), generator);
     }
     return changed;
 }

@@ -6,7 +6,10 @@
 #include "ticket/slots.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
+
+#include <vector>
 
 // The picture side of a ticket: the image lists of the main window and what is drawn with them.
 struct TicketImageLists
@@ -39,3 +42,20 @@ inline constexpr int BrushReach = 4;
 // dy inner, one RandomBelow(3) decides, and on 1 or 2 the base pixel is copied onto the visible
 // one. Returns the rectangle that may have changed (empty when the brush missed the picture).
 QRect ApplyBrush(QImage &visible, const QImage &base, int x, int y, Generator &generator);
+
+// Keyboard scratching stands for a mouse stroke that rubs area all over while keeping the whole
+// brush inside it: the brush centres, row by row every 2 pixels, left to right then right to
+// left, at least BrushReach pixels inside every edge. Such a stroke changes no pixel outside
+// area and leaves only the corner pixels that no brush inside it reaches.
+// Precondition: area at least 2 * BrushReach + 1 pixels wide and high.
+std::vector<QPoint> StrokeOver(const QRect &area);
+
+// The cell that slot's symbol lies in: its top-left corner and the symbol cell's size.
+// Precondition: 0 <= slot < SlotCount.
+QRect SlotCell(int slot);
+// The coating's whole area: what scratching the whole ticket rubs.
+QRect CoatingArea();
+
+// Applies the brush at every point of StrokeOver(area), as mouse moves there would, with the
+// same draws. Returns the rectangle that may have changed.
+QRect ScratchArea(QImage &visible, const QImage &base, const QRect &area, Generator &generator);

@@ -105,6 +105,25 @@ QString TicketReading::Description() const
         return QStringLiteral("Raaputtamaton arpa: kaikki kymmenen symbolia ovat peitossa.");
     }
     QString text = QStringLiteral("Esiin raaputettu: %1.").arg(shown.join(QStringLiteral(", ")));
+    // Three equal prize symbols win; the double symbol beside them doubles the win.
+    std::array<int, SymbolCount> counts {};
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        if (uncovered_[slot]) {
+            ++counts[symbols_[slot]];
+        }
+    }
+    for (int symbol = 1; symbol < SymbolCount; ++symbol) {
+        if (counts[symbol] < 3) {
+            continue;
+        }
+        if (counts[DoubleSymbol] > 0) {
+            text += QStringLiteral(" Kolme kertaa %1 ja tupla: voitto %2 mk.")
+                        .arg(SymbolWords(symbol))
+                        .arg(2 * SymbolValue[symbol]);
+        } else {
+            text += QStringLiteral(" Kolme kertaa %1: voitto.").arg(SymbolWords(symbol));
+        }
+    }
     if (covered == 0) {
         text += QStringLiteral(" Kaikki symbolit ovat esillä.");
     } else if (covered == 1) {
@@ -113,4 +132,17 @@ QString TicketReading::Description() const
         text += QStringLiteral(" Peitossa vielä %1 symbolia.").arg(covered);
     }
     return text;
+}
+
+QString TicketReading::MarkerText(int slot) const
+{
+    QString under;
+    if (!ticket_) {
+        under = QStringLiteral("ei arpaa");
+    } else if (uncovered_[slot]) {
+        under = SymbolWords(symbols_[slot]);
+    } else {
+        under = QStringLiteral("peitossa");
+    }
+    return QStringLiteral("Merkki %1 / %2: %3.").arg(slot + 1).arg(SlotCount).arg(under);
 }

@@ -27,7 +27,12 @@ public:
     // glyph boxes meet it. Returns whether what the ticket tells has changed.
     bool ReadScratched(const QImage &visible, const QImage &base, const QRect &changed);
 
+    // The whole ticket: the symbols uncovered, how many are still covered, and a win that the
+    // uncovered symbols show (three equal prize symbols, with the double symbol or without).
     QString Description() const;
+    // One marker, for the player who moves among them by keyboard: its place among the ten and
+    // what shows under it. Precondition: 0 <= slot < SlotCount.
+    QString MarkerText(int slot) const;
 
     // The sum a symbol stands for, in words: "tupla", "20 mk"... "päävoitto".
     static QString SymbolWords(int symbol);
