@@ -426,15 +426,27 @@ TEST_F(EveryWindow, ShowsEveryTextWhole)
     }
 }
 
-// Screen readers see each window as a frame named by its caption.
-TEST_F(MainWindow, EveryWindowIsAFrameNamedByItsCaption)
+// Screen readers see the main window as a frame and the other three as dialogs, which they read
+// as they open: each named by its caption without "..." (read as "dot dot dot"), each dialog
+// described by its heading.
+TEST_F(MainWindow, EveryWindowIsAFrameOrADialogNamedByItsCaption)
 {
     for (const WindowCase &c : Windows()) {
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(c.window);
         ASSERT_NE(window, nullptr);
-        EXPECT_EQ(window->role(), QAccessible::Window) << c.caption;
-        EXPECT_EQ(window->text(QAccessible::Name), QString::fromUtf8(c.caption));
+        QString caption = QString::fromUtf8(c.caption);
+        caption.remove(QStringLiteral("..."));
+        EXPECT_EQ(window->text(QAccessible::Name), caption);
+        if (c.window == frmHelmala) {
+            EXPECT_EQ(window->role(), QAccessible::Window);
+        } else {
+            EXPECT_EQ(window->role(), QAccessible::Dialog) << c.caption;
+            EXPECT_FALSE(window->text(QAccessible::Description).isEmpty()) << c.caption;
+        }
     }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(frmHelmala->btnExit)->text(QAccessible::Name),
+              QStringLiteral("Pois"));
+    EXPECT_EQ(frmHelmala->btnExit->text(), QStringLiteral("Pois..."));
 }
 
 // The two icons are buttons with names whose press action opens their notices; they stay out

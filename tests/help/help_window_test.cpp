@@ -79,11 +79,14 @@ TEST(HelpWindow, OkAndTheCloseBoxHideIt)
 }
 
 // Screen readers find the rules as Finnish text in the picture's description, and the window
-// as a frame named by its caption.
+// as a dialog named by its caption and described by its heading.
 TEST(HelpWindow, TheRulesPictureCarriesTheRulesAsText)
 {
     TfrmOhje help;
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(&help)->role(), QAccessible::Window);
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&help);
+    EXPECT_EQ(window->role(), QAccessible::Dialog);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Peliohjeet"));
+    EXPECT_FALSE(window->text(QAccessible::Description).isEmpty());
     QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(help.Image1);
     EXPECT_EQ(picture->role(), QAccessible::Graphic);
     EXPECT_EQ(picture->text(QAccessible::Name), QStringLiteral("Peliohjeet"));

@@ -188,8 +188,8 @@ TEST_F(ListWindow, ALongNameIsCutAfterAWholeCharacter)
     EXPECT_LT(*fits, name.size()) << "the name must be too long for this test";
 }
 
-// Screen readers read the ten rows as a list: each row its place, its name and its sum as
-// shown, as the table is at the time they ask.
+// Screen readers read the ten rows as a list: each row its place among the ten, its name as
+// shown and its sum with a space before "mk", as the table is at the time they ask.
 TEST_F(ListWindow, TheRowsAreReadableAsText)
 {
     table_.HighscoreNames[3] = Buffer("");
@@ -199,12 +199,12 @@ TEST_F(ListWindow, TheRowsAreReadableAsText)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->role(), QAccessible::List);
     ASSERT_EQ(list->childCount(), PlaceCount);
-    EXPECT_EQ(list->child(0)->text(QAccessible::Name), QStringLiteral("1. name0 90mk"));
-    EXPECT_EQ(list->child(3)->text(QAccessible::Name), QStringLiteral("4. 350000mk"));
-    EXPECT_EQ(list->child(4)->text(QAccessible::Name), QStringLiteral("5. Jörö 50mk"));
-    EXPECT_EQ(list->child(9)->text(QAccessible::Name), QStringLiteral("10. name9 0mk"));
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name), QStringLiteral("1 / 10: name0, 90 mk"));
+    EXPECT_EQ(list->child(3)->text(QAccessible::Name), QStringLiteral("4 / 10: 350000 mk"));
+    EXPECT_EQ(list->child(4)->text(QAccessible::Name), QStringLiteral("5 / 10: Jörö, 50 mk"));
+    EXPECT_EQ(list->child(9)->text(QAccessible::Name), QStringLiteral("10 / 10: name9, 0 mk"));
     table_.HighscorePoints[9] = -5;
-    EXPECT_EQ(list->child(9)->text(QAccessible::Name), QStringLiteral("10. name9 -5mk"));
+    EXPECT_EQ(list->child(9)->text(QAccessible::Name), QStringLiteral("10 / 10: name9, -5 mk"));
 }
 
 TEST_F(ListWindow, OkHidesTheWindow)
@@ -360,7 +360,7 @@ TEST_F(NameEntryWindow, OkAnnouncesTheStoredRowsNewName)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(scores_.pbNimilista)
                   ->child(4)
                   ->text(QAccessible::Name),
-              QStringLiteral("5. Ville 350000mk"));
+              QStringLiteral("5 / 10: Ville, 350000 mk"));
 }
 
 TEST_F(NameEntryWindow, EnterInABoxDoesNotPressOk)
