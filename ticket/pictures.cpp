@@ -2,7 +2,6 @@
 
 #include "art/art.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 void TicketImageLists::Load()
@@ -62,26 +61,13 @@ std::vector<QPoint> StrokeOver(const QRect &area)
     const int right = area.right() - BrushReach;
     const int top = area.top() + BrushReach;
     const int bottom = area.bottom() - BrushReach;
-    // Every 2 pixels, and the last row and column too, so that the far edges are rubbed.
-    std::vector<int> columns;
-    for (int x = left; x < right; x += 2) {
-        columns.push_back(x);
-    }
-    columns.push_back(right);
     bool forward = true;
-    for (int y = top;; y = std::min(y + 2, bottom)) {
-        if (forward) {
-            for (const int x : columns) {
-                stroke.emplace_back(x, y);
+    for (int pass = 0; pass < StrokePasses; ++pass) {
+        for (int y = top; y <= bottom; ++y) {
+            for (int step = 0; step <= right - left; ++step) {
+                stroke.emplace_back(forward ? left + step : right - step, y);
             }
-        } else {
-            for (auto x = columns.rbegin(); x != columns.rend(); ++x) {
-                stroke.emplace_back(*x, y);
-            }
-        }
-        forward = !forward;
-        if (y == bottom) {
-            break;
+            forward = !forward;
         }
     }
     return stroke;

@@ -43,11 +43,13 @@ inline constexpr int BrushReach = 4;
 // one. Returns the rectangle that may have changed (empty when the brush missed the picture).
 QRect ApplyBrush(QImage &visible, const QImage &base, int x, int y, Generator &generator);
 
-// Keyboard scratching stands for a mouse stroke that rubs area all over while keeping the whole
-// brush inside it: the brush centres, row by row every 2 pixels, left to right then right to
-// left, at least BrushReach pixels inside every edge. Such a stroke changes no pixel outside
-// area and leaves only the corner pixels that no brush inside it reaches.
+// Keyboard scratching stands for a mouse stroke that rubs area all over, StrokePasses times,
+// while keeping the whole brush inside it: every pixel at least BrushReach inside every edge is
+// a brush centre once a pass, row by row, to and fro. Such a stroke changes no pixel outside
+// area; a pixel on its edge is under at least 3 brushes a pass, so it stays covered with chance
+// at most 1 in 3^9, and only the 6 pixels at each corner that no brush inside reaches stay.
 // Precondition: area at least 2 * BrushReach + 1 pixels wide and high.
+inline constexpr int StrokePasses = 3;
 std::vector<QPoint> StrokeOver(const QRect &area);
 
 // The cell that slot's symbol lies in: its top-left corner and the symbol cell's size.

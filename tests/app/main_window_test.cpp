@@ -644,4 +644,106 @@ TEST_F(ScratchingAtEveryRatio, UncoversTheSamePixelsAsTheBrushThere)
     EXPECT_EQ(GameRandom(), generator);
 }
 
+// While a screen reader listens, the ticket joins the tab chain after "Uusi arpa, kerpele!"; the
+// arrow keys choose a marker, Space scratches it as the mouse stroke over its cell would (the
+// same pixels, the same draws), Ctrl+A the whole ticket; a purchase, every change of what the
+// ticket tells, each key and a redeem are announced. Without a screen reader the ticket takes
+// no focus.
+class KeyboardPlay : public Scratching
+{
+protected:
+    void SetUp() override
+    {
+        Scratching::SetUp();
+        previous_ = platform::SetAnnouncementRecorder(
+            [this](const QString &text) { spoken.push_back(text); });
+    }
+    void TearDown() override
+    {
+        emit platform::AccessibilityWatch::Instance().ActiveChanged(false);
+        platform::SetAnnouncementRecorder(previous_);
+        Scratching::TearDown();
+    }
+    static void Key(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(frmHelmala->imArpa, static_cast<Qt::Key>(key), modifiers);
+    }
+
+    QStringList spoken;
+
+private:
+    platform::AnnouncementRecorder previous_;
+};
+
+TEST_F(KeyboardPlay, TheTicketIsScratchedMarkerByMarkerAndAnnounced)
+{
+    frmHelmala->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmHelmala));
+    EXPECT_EQ(frmHelmala->imArpa->focusPolicy(), Qt::NoFocus);
+
+    emit platform::AccessibilityWatch::Instance().ActiveChanged(true);
+    frmHelmala->btnUusi->setFocus();
+    QTest::keyClick(frmHelmala->btnUusi, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), frmHelmala->imArpa);
+    QTest::keyClick(frmHelmala->imArpa, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), frmHelmala->btnLunasta);
+
+    frmHelmala->btnUusi->click();
+    ASSERT_FALSE(spoken.isEmpty());
+    EXPECT_EQ(spoken.back(), QStringLiteral("Uusi arpa. Raaputtamaton arpa: kaikki kymmenen "
+                                            "symbolia ovat peitossa."));
+
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(spoken.back(), QStringLiteral("Merkki 3 / 10: peitossa."));
+    Key(Qt::Key_Home);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(spoken.back(), QStringLiteral("Merkki 1 / 10: peitossa."));
+    Key(Qt::Key_End);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(spoken.back(), QStringLiteral("Merkki 10 / 10: peitossa."));
+    Key(Qt::Key_Up);
+    EXPECT_EQ(spoken.back(), QStringLiteral("Merkki 9 / 10: peitossa."));
+
+    QImage expected = frmHelmala->imArpa->Picture();
+    Generator generator = GameRandom();
+    ScratchArea(expected, frmHelmala->imAlusta, SlotCell(8), generator);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(frmHelmala->imArpa->Picture(), expected);
+    EXPECT_EQ(GameRandom(), generator);
+    const QString words = TicketReading::SymbolWords(SymbolSlots[8].symbol);
+    EXPECT_EQ(spoken.back(), QStringLiteral("Merkki 9 / 10: %1. Esiin raaputettu: %1. Peitossa "
+                                            "vielä 9 symbolia.")
+                                 .arg(words));
+    // Enter scratches the same cell again: nothing new to tell but the marker.
+    Key(Qt::Key_Return);
+    EXPECT_EQ(spoken.back(), QStringLiteral("Merkki 9 / 10: %1.").arg(words));
+
+    // The fixture's second: three 100 mk symbols, no double.
+    Key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(spoken.back().contains(QStringLiteral("Kolme kertaa 100 mk: voitto.")))
+        << spoken.back().toStdString();
+    EXPECT_TRUE(spoken.back().endsWith(QStringLiteral("Kaikki symbolit ovat esillä.")));
+
+    frmHelmala->btnLunasta->click();
+    EXPECT_EQ(spoken.back(), QStringLiteral("Voitto 100 mk lunastettu."));
+
+    emit platform::AccessibilityWatch::Instance().ActiveChanged(false);
+    EXPECT_EQ(frmHelmala->imArpa->focusPolicy(), Qt::NoFocus);
+}
+
+// Three equal prize symbols with the double symbol: the doubled win, said with its sum.
+TEST_F(KeyboardPlay, AWinWithTheDoubleIsSaidWithItsSum)
+{
+    SetGameClock([] { return std::time_t { 1765400016 }; });
+    frmHelmala->Show();
+    emit platform::AccessibilityWatch::Instance().ActiveChanged(true);
+    frmHelmala->btnUusi->click();
+    frmHelmala->imArpa->setFocus();
+    Key(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_FALSE(spoken.isEmpty());
+    EXPECT_TRUE(spoken.back().contains(QStringLiteral("Kolme kertaa 50 mk ja tupla: voitto 100 mk.")))
+        << spoken.back().toStdString();
+}
+
 } // namespace

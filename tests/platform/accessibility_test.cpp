@@ -5,6 +5,7 @@
 #include <QAccessibleActionInterface>
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,62 @@ TEST(Accessibility, APaintBoxWithRowsIsAListOfThem)
     rows.texts[1] = QStringLiteral("2. Eino 30mk");
     EXPECT_EQ(list->child(1)->text(QAccessible::Name), QStringLiteral("2. Eino 30mk"));
     EXPECT_EQ(list->child(3), nullptr);
+}
+
+// While a screen reader listens, a list of rows takes the focus and the keys walk its rows, each
+// told as the focused item; without one it takes no focus.
+TEST(Accessibility, TheRowsOfAListAreWalkedByKeys)
+{
+    std::vector<int> told;
+    Rows rows;
+    platform::TForm form;
+    auto *box = new platform::TPaintBox(&form);
+    box->SetRows(&rows);
+    const platform::AccessibilityRecorder previous = platform::SetAccessibilityRecorder(
+        [&](QObject *object, QAccessible::Event change, int child) {
+            if (object == box && change == QAccessible::Focus) {
+                told.push_back(child);
+            }
+        });
+    EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
+    emit platform::AccessibilityWatch::Instance().ActiveChanged(true);
+    EXPECT_EQ(box->focusPolicy(), Qt::TabFocus);
+
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    box->setFocus();
+    QTRY_COMPARE(told, std::vector<int> { 0 });
+    for (const Qt::Key key : { Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Home,
+                               Qt::Key_End }) {
+        QTest::keyClick(box, key);
+    }
+    EXPECT_EQ(told, (std::vector<int> { 0, 1, 2, 2, 1, 0, 2 }));
+    QAccessibleInterface *list = Interface(box);
+    EXPECT_TRUE(list->child(2)->state().focused);
+    EXPECT_FALSE(list->child(1)->state().focused);
+    EXPECT_EQ(list->focusChild(), list->child(2));
+
+    emit platform::AccessibilityWatch::Instance().ActiveChanged(false);
+    platform::SetAccessibilityRecorder(previous);
+    EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
+}
+
+// An announcer is a notification that nobody sees: without a screen reader it is never shown.
+TEST(Accessibility, AnAnnouncerIsAHiddenNotification)
+{
+    QStringList spoken;
+    const platform::AnnouncementRecorder previous =
+        platform::SetAnnouncementRecorder([&](const QString &text) { spoken.push_back(text); });
+    platform::TForm form;
+    auto *announcer = new platform::Announcer(&form);
+    form.show();
+    announcer->Say(QStringLiteral("Uusi arpa."));
+    platform::SetAnnouncementRecorder(previous);
+    EXPECT_EQ(spoken, QStringList { QStringLiteral("Uusi arpa.") });
+    EXPECT_EQ(Interface(announcer)->role(), QAccessible::Notification);
+    EXPECT_FALSE(announcer->isVisible());
+    EXPECT_TRUE(announcer->size().isEmpty());
 }
 
 } // namespace

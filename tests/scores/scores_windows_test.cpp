@@ -363,6 +363,27 @@ TEST_F(NameEntryWindow, OkAnnouncesTheStoredRowsNewName)
               QStringLiteral("5 / 10: Ville, 350000 mk"));
 }
 
+// The sum box's focus is the last that a screen reader heard of before its warning; once the
+// warning has closed, it is told of the control that really has the focus.
+TEST_F(NameEntryWindow, AfterTheWarningTheFocusIsToldWhereItIs)
+{
+    std::vector<QObject *> focused;
+    const platform::AccessibilityRecorder previous = platform::SetAccessibilityRecorder(
+        [&](QObject *object, QAccessible::Event change, int) {
+            if (change == QAccessible::Focus) {
+                focused.push_back(object);
+            }
+        });
+    ShowAndActivate();
+    entry_.edName->setFocus();
+    QTest::keyClick(entry_.edName, Qt::Key_Tab);
+    QTest::qWait(10);
+    platform::SetAccessibilityRecorder(previous);
+    ASSERT_FALSE(focused.empty());
+    EXPECT_EQ(focused.back(), entry_.btnOK);
+    EXPECT_EQ(QApplication::focusWidget(), entry_.btnOK);
+}
+
 TEST_F(NameEntryWindow, EnterInABoxDoesNotPressOk)
 {
     ShowAndActivate();

@@ -265,4 +265,57 @@ TEST(TicketReading, ASymbolIsUncoveredFromThreeQuartersOfItsGlyphBox)
     EXPECT_EQ(reading.Description(), covered);
 }
 
+// Scratching a marker's cell by keyboard is a mouse stroke kept inside the cell: the same pixels
+// and the same draws as the brush at each point of the stroke, no pixel outside the cell, and
+// every pixel of the cell but the corners no brush inside it reaches. The whole ticket likewise
+// over the coating.
+TEST_F(TicketPictures, ScratchingAnAreaIsAStrokeOfTheBrushInsideIt)
+{
+    SymbolSlotTable slotTable {};
+    QImage visible = Blank(0xffffffff);
+    QImage base = Blank(0xffffffff);
+    NewTicket(1, { 1, 2, 3, 4, 5, 6, 7, 8, 9, 0 }, slotTable, visible, base);
+    for (const QRect &area : { SlotCell(0), SlotCell(9), CoatingArea() }) {
+        const std::vector<QPoint> stroke = StrokeOver(area);
+        ASSERT_FALSE(stroke.empty());
+        for (const QPoint &at : stroke) {
+            EXPECT_TRUE(area.adjusted(BrushReach, BrushReach, -BrushReach, -BrushReach).contains(at))
+                << at.x() << "," << at.y();
+        }
+        QImage expected = visible;
+        Generator reference(5);
+        for (const QPoint &at : stroke) {
+            ApplyBrush(expected, base, at.x(), at.y(), reference);
+        }
+        QImage scratched = visible;
+        Generator generator(5);
+        const QRect changed = ScratchArea(scratched, base, area, generator);
+        EXPECT_EQ(scratched, expected);
+        EXPECT_EQ(generator, reference);
+        EXPECT_TRUE(area.contains(changed));
+
+        int outside = 0;
+        int covered = 0;
+        for (int y = 0; y < TicketHeight; ++y) {
+            for (int x = 0; x < TicketWidth; ++x) {
+                if (!area.contains(x, y)) {
+                    outside += scratched.pixel(x, y) != visible.pixel(x, y);
+                    continue;
+                }
+                // The corner pixels that no brush kept inside reaches: 6 at each corner.
+                const int fromLeft = x - area.left();
+                const int fromRight = area.right() - x;
+                const int fromTop = y - area.top();
+                const int fromBottom = area.bottom() - y;
+                if (std::min(fromLeft, fromRight) + std::min(fromTop, fromBottom) < 3) {
+                    continue;
+                }
+                covered += scratched.pixel(x, y) != base.pixel(x, y);
+            }
+        }
+        EXPECT_EQ(outside, 0) << "pixels changed outside the area";
+        EXPECT_EQ(covered, 0) << "pixels of the area left covered";
+    }
+}
+
 } // namespace
