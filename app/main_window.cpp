@@ -215,9 +215,16 @@ void TfrmHelmala::ReadNewTicket()
 void TfrmHelmala::btnLunastaClick()
 {
     const std::int32_t win = TicketWin;
+    const HighscoreTable before = table;
     Redeem(TicketWin, table, *nameEntry_, *this);
     if (win > 0 && TicketWin == -1) {
-        announcer_->Say(QStringLiteral("Voitto %1 mk lunastettu.").arg(win));
+        QString text = QStringLiteral("Voitto %1 mk lunastettu.").arg(win);
+        // The name window asks for a name. Orca reads a dialog as it opens only when its
+        // activation reaches it before the focus inside it does, so it is said here too.
+        if (table != before) {
+            text += QLatin1Char(' ') + nameEntry_->accessibleDescription();
+        }
+        announcer_->Say(text);
     }
 }
 

@@ -690,8 +690,9 @@ TEST_F(KeyboardPlay, TheTicketIsScratchedMarkerByMarkerAndAnnounced)
 
     frmHelmala->btnUusi->click();
     ASSERT_FALSE(spoken.isEmpty());
-    EXPECT_EQ(spoken.back(), QStringLiteral("Uusi arpa. Raaputtamaton arpa: kaikki kymmenen "
-                                            "symbolia ovat peitossa."));
+    EXPECT_EQ(spoken.back(),
+              QStringLiteral("Uusi arpa. Raaputtamaton arpa: kaikki kymmenen "
+                             "symbolia ovat peitossa."));
 
     Key(Qt::Key_Right);
     Key(Qt::Key_Down);
@@ -712,9 +713,10 @@ TEST_F(KeyboardPlay, TheTicketIsScratchedMarkerByMarkerAndAnnounced)
     EXPECT_EQ(frmHelmala->imArpa->Picture(), expected);
     EXPECT_EQ(GameRandom(), generator);
     const QString words = TicketReading::SymbolWords(SymbolSlots[8].symbol);
-    EXPECT_EQ(spoken.back(), QStringLiteral("Merkki 9 / 10: %1. Esiin raaputettu: %1. Peitossa "
-                                            "vielä 9 symbolia.")
-                                 .arg(words));
+    EXPECT_EQ(spoken.back(),
+              QStringLiteral("Merkki 9 / 10: %1. Esiin raaputettu: %1. Peitossa "
+                             "vielä 9 symbolia.")
+                  .arg(words));
     // Enter scratches the same cell again: nothing new to tell but the marker.
     Key(Qt::Key_Return);
     EXPECT_EQ(spoken.back(), QStringLiteral("Merkki 9 / 10: %1.").arg(words));
@@ -725,6 +727,16 @@ TEST_F(KeyboardPlay, TheTicketIsScratchedMarkerByMarkerAndAnnounced)
         << spoken.back().toStdString();
     EXPECT_TRUE(spoken.back().endsWith(QStringLiteral("Kaikki symbolit ovat esillä.")));
 
+    // The win enters the table: the name window's heading is said with it.
+    frmHelmala->btnLunasta->click();
+    EXPECT_EQ(spoken.back(),
+              QStringLiteral("Voitto 100 mk lunastettu. olet valloittanut oman "
+                             "soppesi HIGH SCORE listalla!"));
+    // A second win of the same sum does not enter a table of ten such sums.
+    for (std::int32_t &points : frmHelmala->table.HighscorePoints) {
+        points = 1000;
+    }
+    TicketWin = 100;
     frmHelmala->btnLunasta->click();
     EXPECT_EQ(spoken.back(), QStringLiteral("Voitto 100 mk lunastettu."));
 
@@ -742,7 +754,8 @@ TEST_F(KeyboardPlay, AWinWithTheDoubleIsSaidWithItsSum)
     frmHelmala->imArpa->setFocus();
     Key(Qt::Key_A, Qt::ControlModifier);
     ASSERT_FALSE(spoken.isEmpty());
-    EXPECT_TRUE(spoken.back().contains(QStringLiteral("Kolme kertaa 50 mk ja tupla: voitto 100 mk.")))
+    EXPECT_TRUE(
+        spoken.back().contains(QStringLiteral("Kolme kertaa 50 mk ja tupla: voitto 100 mk.")))
         << spoken.back().toStdString();
 }
 

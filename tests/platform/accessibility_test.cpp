@@ -136,8 +136,8 @@ TEST(Accessibility, TheRowsOfAListAreWalkedByKeys)
     form.activateWindow();
     box->setFocus();
     QTRY_COMPARE(told, std::vector<int> { 0 });
-    for (const Qt::Key key : { Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Home,
-                               Qt::Key_End }) {
+    for (const Qt::Key key :
+         { Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End }) {
         QTest::keyClick(box, key);
     }
     EXPECT_EQ(told, (std::vector<int> { 0, 1, 2, 2, 1, 0, 2 }));

@@ -368,8 +368,8 @@ TEST_F(NameEntryWindow, OkAnnouncesTheStoredRowsNewName)
 TEST_F(NameEntryWindow, AfterTheWarningTheFocusIsToldWhereItIs)
 {
     std::vector<QObject *> focused;
-    const platform::AccessibilityRecorder previous = platform::SetAccessibilityRecorder(
-        [&](QObject *object, QAccessible::Event change, int) {
+    const platform::AccessibilityRecorder previous =
+        platform::SetAccessibilityRecorder([&](QObject *object, QAccessible::Event change, int) {
             if (change == QAccessible::Focus) {
                 focused.push_back(object);
             }

@@ -279,7 +279,8 @@ TEST_F(TicketPictures, ScratchingAnAreaIsAStrokeOfTheBrushInsideIt)
         const std::vector<QPoint> stroke = StrokeOver(area);
         ASSERT_FALSE(stroke.empty());
         for (const QPoint &at : stroke) {
-            EXPECT_TRUE(area.adjusted(BrushReach, BrushReach, -BrushReach, -BrushReach).contains(at))
+            EXPECT_TRUE(
+                area.adjusted(BrushReach, BrushReach, -BrushReach, -BrushReach).contains(at))
                 << at.x() << "," << at.y();
         }
         QImage expected = visible;
