@@ -5,6 +5,7 @@
 
 #include <QAccessibleWidget>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QWidget>
 #include <QWindow>
 
@@ -260,6 +261,16 @@ void InstallAccessibility()
         QAccessible::installFactory(Factory);
         AccessibilityWatch::Instance();
     }
+}
+
+QString ReadableText(const QString &text)
+{
+    static const QRegularExpression sum(QStringLiteral("(\\d)mk\\b"));
+    static const QRegularExpression dots(QStringLiteral("\\s*\\.{2,}\\s*"));
+    QString readable = text;
+    readable.replace(sum, QStringLiteral("\\1 mk"));
+    readable.replace(dots, QStringLiteral(" "));
+    return readable.trimmed();
 }
 
 bool ScreenReaderActive()

@@ -22,6 +22,10 @@ namespace platform {
 // Installed once, by the first form.
 void InstallAccessibility();
 
+// A shown text as a voice should read it: a sum gets a space before "mk" ("20mk" becomes
+// "20 mk"), and runs of dots ("...", read as "dot dot dot") go.
+QString ReadableText(const QString &text);
+
 // Whether an assistive technology (a screen reader) is listening now.
 bool ScreenReaderActive();
 

@@ -1,5 +1,6 @@
 #include "platform/message_box.h"
 
+#include "platform/accessibility.h"
 #include "platform/application.h"
 
 #include <QApplication>
@@ -171,6 +172,10 @@ std::unique_ptr<QMessageBox> CreateBox(BoxKind kind, const QString &text)
     // Plain text, as given: no markup is read from a message.
     box->setTextFormat(Qt::PlainText);
     box->setText(BoxText(kind, text));
+    // Screen readers read the text as a voice reads it well: "100 mk", no "dot dot dot".
+    if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        label->setAccessibleName(ReadableText(BoxText(kind, text)));
+    }
     QPushButton *ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box->setDefaultButton(ok);
     box->setEscapeButton(ok);

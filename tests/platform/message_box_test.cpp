@@ -1,5 +1,6 @@
 #include "platform/message_box.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -38,6 +39,33 @@ TEST(MessageBox, HasTheGameCaptionAndOneOkButton)
         EXPECT_EQ(box->text(),
                   kind == BoxKind::Error ? QStringLiteral("Teksti.") : QStringLiteral("Teksti"));
         EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    }
+}
+
+// Screen readers read the box's text with a space before "mk" and without "dot dot dot"; the
+// box shows it as it is.
+TEST(MessageBox, ReadsItsTextAsAVoiceReadsItWell)
+{
+    struct Case
+    {
+        const char *shown;
+        const char *read;
+    };
+    for (const Case &c :
+         { Case { "Oli kuin olikin voitto; 100mk", "Oli kuin olikin voitto; 100 mk" },
+           Case { "Voitot lunastetaan meilläpäin vaan kerran...",
+                  "Voitot lunastetaan meilläpäin vaan kerran" },
+           Case { "Jostain syystä jäi highscoret kirjottamatta...",
+                  "Jostain syystä jäi highscoret kirjottamatta" },
+           Case { "Mitäs helvettiä tänne tullaan ilman oikeita voittoja?!?!?!",
+                  "Mitäs helvettiä tänne tullaan ilman oikeita voittoja?!?!?!" } }) {
+        const auto box = platform::CreateBox(BoxKind::Message, QString::fromUtf8(c.shown));
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.shown));
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(const_cast<QLabel *>(label))
+                      ->text(QAccessible::Name),
+                  QString::fromUtf8(c.read));
     }
 }
 
