@@ -135,7 +135,8 @@ TEST(Accessibility, TheRowsOfAListAreWalkedByKeys)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.activateWindow();
     box->setFocus();
-    QTRY_COMPARE(told, std::vector<int> { 0 });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.empty(); }, 1000)) << "the first row untold";
+    EXPECT_EQ(told, std::vector<int> { 0 });
     for (const Qt::Key key :
          { Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End }) {
         QTest::keyClick(box, key);
