@@ -73,8 +73,9 @@ TfrmOhje::TfrmOhje(QWidget *parent)
     // it takes no mouse input.
     Image1 = new platform::TImage(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->SetPicture(
-        platform::LoadPicture(art::RulesPicture).convertToFormat(QImage::Format_RGB32));
+    // Kept in the file's own 8-bit palette form, a quarter of the memory of 32-bit colour; it is
+    // drawn the same.
+    Image1->SetPicture(platform::LoadPicture(art::RulesPicture));
     Image1->setGeometry(rect());
     Image1->setEnabled(false);
     Image1->setFocusPolicy(Qt::NoFocus);
