@@ -15,6 +15,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 
+#include <optional>
+
 #include <algorithm>
 
 namespace {
@@ -138,21 +140,12 @@ bool TfrmHelmala::ReadScratched(const QRect &changed, int marker)
 
 void TfrmHelmala::imArpaKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
+    if (const std::optional<int> marker = platform::StepByKey(key, marker_, SlotCount)) {
+        marker_ = *marker;
+        announcer_->Say(reading_.MarkerText(marker_));
+        return;
+    }
     switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-        marker_ = std::max(marker_ - 1, 0);
-        break;
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        marker_ = std::min(marker_ + 1, SlotCount - 1);
-        break;
-    case Qt::Key_Home:
-        marker_ = 0;
-        break;
-    case Qt::Key_End:
-        marker_ = SlotCount - 1;
-        break;
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter: {
@@ -176,7 +169,6 @@ void TfrmHelmala::imArpaKeyDown(int key, Qt::KeyboardModifiers modifiers)
     default:
         return;
     }
-    announcer_->Say(reading_.MarkerText(marker_));
 }
 
 void TfrmHelmala::FollowScreenReader(bool active)

@@ -116,36 +116,36 @@ void TPaintBox::paintEvent(QPaintEvent *)
     emit Paint(painter);
 }
 
-void TPaintBox::keyPressEvent(QKeyEvent *event)
+std::optional<int> StepByKey(int key, int current, int count)
 {
-    if (rows_ == nullptr || rows_->RowCount() == 0) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    const int last = rows_->RowCount() - 1;
-    int row = current_;
-    switch (event->key()) {
+    switch (key) {
     case Qt::Key_Up:
     case Qt::Key_Left:
-        row = std::max(current_ - 1, 0);
-        break;
+        return std::max(current - 1, 0);
     case Qt::Key_Down:
     case Qt::Key_Right:
-        row = std::min(current_ + 1, last);
-        break;
+        return std::min(current + 1, count - 1);
     case Qt::Key_Home:
     case Qt::Key_PageUp:
-        row = 0;
-        break;
+        return 0;
     case Qt::Key_End:
     case Qt::Key_PageDown:
-        row = last;
-        break;
+        return count - 1;
     default:
+        return std::nullopt;
+    }
+}
+
+void TPaintBox::keyPressEvent(QKeyEvent *event)
+{
+    const std::optional<int> row = rows_ != nullptr && rows_->RowCount() > 0
+        ? StepByKey(event->key(), current_, rows_->RowCount())
+        : std::nullopt;
+    if (!row) {
         QWidget::keyPressEvent(event);
         return;
     }
-    current_ = row;
+    current_ = *row;
     // Told even when the row stays (the first or the last), so that the key is answered.
     NotifyAccessibility(this, QAccessible::Focus, current_);
 }

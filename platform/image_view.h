@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <optional>
+
 namespace platform {
 
 // An image component: shows its picture at its own top-left corner, one picture pixel to each
@@ -66,6 +68,10 @@ private:
 // that it paints, screen readers read them as a list; while a screen reader listens, the box
 // takes the focus with Tab, and the arrow keys (Home, End, Page Up, Page Down too) walk its rows,
 // each announced as the focused item of the list. Without a screen reader it takes no focus.
+// The place among count places (0 to count - 1) that a key moves to from current: arrows step
+// by one, Home and Page Up go to the first, End and Page Down to the last. None for other keys.
+std::optional<int> StepByKey(int key, int current, int count);
+
 class TPaintBox : public QWidget
 {
     Q_OBJECT

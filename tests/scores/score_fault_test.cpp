@@ -394,10 +394,7 @@ TEST_F(ScoreFaults, EverySaveFlushesItsBytesBeforeTheRenameOrTheCut)
             files.refusedFolder = folder_;
         }
         ScoreStorage storage(file_, files);
-        HighscoreTable table;
-        Generator generator;
-        storage.Load(table, generator);
-        table = WithWin(table, 100);
+        HighscoreTable table = LoadedWithWin(storage, 100);
         ASSERT_TRUE(storage.Save(table));
         EXPECT_EQ(Read(holder), ScoreFileBytes(table));
         switch (scenario.kind) {
@@ -433,10 +430,7 @@ TEST_F(ScoreFaults, AFileSystemWithoutAclsOrAttributesStillSaves)
         const fs::path holder = Prepare(kind);
         WithoutAcls files;
         ScoreStorage storage(file_, files);
-        HighscoreTable table;
-        Generator generator;
-        storage.Load(table, generator);
-        table = WithWin(table, 100);
+        HighscoreTable table = LoadedWithWin(storage, 100);
         EXPECT_TRUE(storage.Save(table));
         EXPECT_EQ(Read(holder), ScoreFileBytes(table));
     }

@@ -140,6 +140,16 @@ protected:
         return table;
     }
 
+    // The table that storage loads, with this win redeemed in the run, as a game would have it
+    // at its close.
+    static HighscoreTable LoadedWithWin(ScoreStorage &storage, std::int32_t win)
+    {
+        HighscoreTable table;
+        Generator generator;
+        storage.Load(table, generator);
+        return WithWin(table, win);
+    }
+
     // table with this win redeemed in its run, under the name "run<win>".
     static HighscoreTable WithWin(HighscoreTable table, std::int32_t win)
     {

@@ -438,10 +438,7 @@ TEST_F(ScoreFolder, AnUnreadableFileIsNeverOverwritten)
     GiveAway(file_);
     EXPECT_TRUE(InChild({ .unprivileged = true }, [&] {
         ScoreStorage storage(file_);
-        HighscoreTable table;
-        Generator generator;
-        storage.Load(table, generator);
-        table = WithWin(table, 100);
+        HighscoreTable table = LoadedWithWin(storage, 100);
         return table.HighscorePoints[0] == 100 && !storage.Save(table);
     }));
     ASSERT_EQ(::chmod(file_.c_str(), 0600), 0);
@@ -711,10 +708,7 @@ TEST_F(ScoreFolder, AClearingNeverRemovesTheNewFileOfAnotherGame)
             [[maybe_unused]] const ssize_t got = ::read(go[0], &byte, 1);
         };
         ScoreStorage storage(file_, files);
-        HighscoreTable table;
-        Generator generator;
-        storage.Load(table, generator);
-        table = WithWin(table, 200);
+        HighscoreTable table = LoadedWithWin(storage, 200);
         char byte = 0;
         [[maybe_unused]] const ssize_t got = ::read(start[0], &byte, 1);
         ::_exit(storage.Save(table) ? 0 : 1);
@@ -729,10 +723,7 @@ TEST_F(ScoreFolder, AClearingNeverRemovesTheNewFileOfAnotherGame)
         [[maybe_unused]] const ssize_t got = ::read(written[0], &byte, 1);
     };
     ScoreStorage storage(file_, files);
-    HighscoreTable table;
-    Generator generator;
-    storage.Load(table, generator);
-    table = WithWin(table, 100);
+    HighscoreTable table = LoadedWithWin(storage, 100);
     EXPECT_TRUE(storage.Save(table));
     ::close(go[1]);
     int status = 0;
