@@ -56,10 +56,10 @@ fi
 
 # The validators accept the desktop entry and the metainfo, and the metainfo fits the tree.
 desktop=$usr/share/applications/$id.desktop
-# SingleMainWindow came with version 1.5 of the Desktop Entry specification; a validator of an
-# older version (Debian 12's knows 1.4) takes it for an unknown key, so it checks the rest.
+# SingleMainWindow came with version 1.5 of the freedesktop desktop-entry standard; a validator of
+# an older version (Debian 12's knows 1.4) takes it for an unknown key, so it checks the rest.
 validated=$desktop
-if desktop-file-validate --help | grep -q "specification 1\.[0-4]\b"; then
+if desktop-file-validate --help | grep -q -E "[Ss]pecification 1\.[0-4]\b"; then
     validated=$work/entry-before-1.5.desktop
     grep -v '^SingleMainWindow=' "$desktop" >"$validated"
 fi
