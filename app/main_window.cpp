@@ -17,8 +17,6 @@
 
 #include <optional>
 
-#include <algorithm>
-
 namespace {
 
 platform::TImage *CreateIcon(QWidget *parent, const char *name, const QString &picture, int left,
@@ -207,13 +205,12 @@ void TfrmHelmala::ReadNewTicket()
 void TfrmHelmala::btnLunastaClick()
 {
     const std::int32_t win = TicketWin;
-    const HighscoreTable before = table;
-    Redeem(TicketWin, table, *nameEntry_, *this);
+    const int place = Redeem(TicketWin, table, *nameEntry_, *this);
     if (win > 0 && TicketWin == -1) {
         QString text = QStringLiteral("Voitto %1 mk lunastettu.").arg(win);
         // The name window asks for a name. Orca reads a dialog as it opens only when its
         // activation reaches it before the focus inside it does, so it is said here too.
-        if (table != before) {
+        if (place >= 0) {
             text += QLatin1Char(' ') + nameEntry_->accessibleDescription();
         }
         announcer_->Say(text);

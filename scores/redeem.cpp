@@ -5,8 +5,8 @@
 #include "scores/name_entry_window.h"
 #include "scores/table_rules.h"
 
-void Redeem(std::int32_t &ticketWin, HighscoreTable &table, TfrmKysynimi &nameEntry,
-            platform::TForm &mainWindow)
+int Redeem(std::int32_t &ticketWin, HighscoreTable &table, TfrmKysynimi &nameEntry,
+           platform::TForm &mainWindow)
 {
     const std::int32_t win = ticketWin;
     if (win == 0) {
@@ -15,11 +15,11 @@ void Redeem(std::int32_t &ticketWin, HighscoreTable &table, TfrmKysynimi &nameEn
         platform::ShowMessage(QStringLiteral(
             "Ja ettei raaputtamatta lunastus tule liian muotiin niin lennät ulos!!!"));
         mainWindow.Close();
-        return;
+        return -1;
     }
     if (win == -1) {
         platform::ShowMessage(QStringLiteral("Voitot lunastetaan meilläpäin vaan kerran..."));
-        return;
+        return -1;
     }
     // Marked paid and entered into the table before the first box: its nested event loop must
     // neither let the same win in twice nor lose it to a close of the game (which saves the
@@ -33,4 +33,5 @@ void Redeem(std::int32_t &ticketWin, HighscoreTable &table, TfrmKysynimi &nameEn
         nameEntry.EntryPlace = place;
         nameEntry.ShowAndKeepKeyboard();
     }
+    return place;
 }

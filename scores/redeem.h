@@ -13,7 +13,9 @@ class TfrmKysynimi;
 // else the win in marks). Each message is one modal box, and the next step waits for it:
 // - 0: the two messages of the refusal, then mainWindow is closed, which ends the program;
 // - -1: the only-once message;
-// - a win: its message, then a qualifying win enters table and the name-entry window is shown
-//   for its place; ticketWin becomes -1.
-void Redeem(std::int32_t &ticketWin, HighscoreTable &table, TfrmKysynimi &nameEntry,
-            platform::TForm &mainWindow);
+// - a win: ticketWin becomes -1 and a qualifying win enters table before its message (so that a
+//   close of the game while the message is open saves it); then the name-entry window is shown
+//   for its place.
+// Returns the place that the win took in the table, or -1 when none.
+int Redeem(std::int32_t &ticketWin, HighscoreTable &table, TfrmKysynimi &nameEntry,
+           platform::TForm &mainWindow);
