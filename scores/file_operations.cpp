@@ -1,19 +1,20 @@
 #include "scores/file_operations.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
-int FileOperations::Open(const char *path, int flags, mode_t mode)
+int FileOperations::OpenAt(int folder, const char *name, int flags, mode_t mode)
 {
-    return ::open(path, flags, mode);
+    return ::openat(folder, name, flags, mode);
 }
 
 int FileOperations::Close(int fd)
@@ -26,9 +27,9 @@ int FileOperations::Duplicate(int fd)
     return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
 }
 
-int FileOperations::LinkStat(const char *path, struct stat *status)
+int FileOperations::LinkStatAt(int folder, const char *name, struct stat *status)
 {
-    return ::lstat(path, status);
+    return ::fstatat(folder, name, status, AT_SYMLINK_NOFOLLOW);
 }
 
 int FileOperations::FileStat(int fd, struct stat *status)
@@ -36,9 +37,21 @@ int FileOperations::FileStat(int fd, struct stat *status)
     return ::fstat(fd, status);
 }
 
-ssize_t FileOperations::ReadLink(const char *path, char *buffer, std::size_t size)
+int FileOperations::FileAttributes(int fd, std::uint64_t *attributes)
 {
-    return ::readlink(path, buffer, size);
+    struct statx status
+    {
+    };
+    const int result = ::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, 0, &status);
+    if (result == 0) {
+        *attributes = status.stx_attributes & status.stx_attributes_mask;
+    }
+    return result;
+}
+
+ssize_t FileOperations::ReadLinkAt(int folder, const char *name, char *buffer, std::size_t size)
+{
+    return ::readlinkat(folder, name, buffer, size);
 }
 
 ssize_t FileOperations::Read(int fd, void *buffer, std::size_t size)
@@ -71,14 +84,21 @@ int FileOperations::ChangeOwner(int fd, uid_t owner, gid_t group)
     return ::fchown(fd, owner, group);
 }
 
-int FileOperations::Rename(const char *from, const char *to, unsigned int flags)
+int FileOperations::RenameAt(int fromFolder, const char *from, int toFolder, const char *to,
+                             unsigned int flags)
 {
-    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+    return ::renameat2(fromFolder, from, toFolder, to, flags);
 }
 
-int FileOperations::Unlink(const char *path)
+int FileOperations::LinkAt(int fromFolder, const char *from, int toFolder, const char *to,
+                           int flags)
 {
-    return ::unlink(path);
+    return ::linkat(fromFolder, from, toFolder, to, flags);
+}
+
+int FileOperations::UnlinkAt(int folder, const char *name)
+{
+    return ::unlinkat(folder, name, 0);
 }
 
 int FileOperations::Lock(int fd, int operation)
@@ -86,20 +106,25 @@ int FileOperations::Lock(int fd, int operation)
     return ::flock(fd, operation);
 }
 
-int FileOperations::Access(const char *path, int mode)
+int FileOperations::AccessAt(int folder, const char *name, int mode)
 {
-    return ::faccessat(AT_FDCWD, path, mode, AT_EACCESS);
+    return ::faccessat(folder, name, mode, AT_EACCESS);
 }
 
-int FileOperations::ListFolder(const char *path, std::vector<std::string> &names)
+int FileOperations::ListFolder(int folder, std::vector<std::string> &names)
 {
     names.clear();
-    const std::unique_ptr<DIR, int (*)(DIR *)> folder(::opendir(path), &::closedir);
-    if (!folder) {
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    const std::unique_ptr<DIR, int (*)(DIR *)> listing(::fdopendir(fd), &::closedir);
+    if (!listing) {
+        ::close(fd);
         return -1;
     }
     errno = 0;
-    while (const dirent *entry = ::readdir(folder.get())) {
+    while (const dirent *entry = ::readdir(listing.get())) {
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
             names.emplace_back(entry->d_name);
         }
@@ -130,6 +155,21 @@ ssize_t FileOperations::GetAttribute(int fd, const char *name, void *value, std:
 int FileOperations::SetAttribute(int fd, const char *name, const void *value, std::size_t size)
 {
     return ::fsetxattr(fd, name, value, size, 0);
+}
+
+ssize_t FileOperations::Random(void *bytes, std::size_t size)
+{
+    return ::getrandom(bytes, size, 0);
+}
+
+std::chrono::steady_clock::time_point FileOperations::Now()
+{
+    return std::chrono::steady_clock::now();
+}
+
+void FileOperations::Pause(std::chrono::milliseconds duration)
+{
+    std::this_thread::sleep_for(duration);
 }
 
 FileOperations &SystemFileOperations()

@@ -16,11 +16,16 @@ public:
     explicit MemorySource(std::string_view bytes)
         : bytes_(bytes)
     { }
-    int Peek() const
+    int Peek()
     {
-        return position_ < bytes_.size() ? static_cast<unsigned char>(bytes_[position_])
-                                         : EndOfInput;
+        if (position_ < bytes_.size()) {
+            return static_cast<unsigned char>(bytes_[position_]);
+        }
+        reachedEnd_ = true;
+        return EndOfInput;
     }
+    // Whether a look went past the last byte.
+    bool ReachedEnd() const { return reachedEnd_; }
     void Take()
     {
         if (position_ < bytes_.size()) {
@@ -31,6 +36,7 @@ public:
 private:
     std::string_view bytes_;
     std::size_t position_ = 0;
+    bool reachedEnd_ = false;
 };
 
 bool IsWhiteSpace(int c)
@@ -145,6 +151,14 @@ std::string ScoreFileBytes(const HighscoreTable &table)
         bytes += ' ';
     }
     return bytes;
+}
+
+bool ScoreFileNeedsMore(std::string_view bytes)
+{
+    MemorySource source(bytes);
+    Generator unused;
+    Parse(source, unused);
+    return source.ReachedEnd();
 }
 
 HighscoreTable ParseScoreFile(std::string_view bytes, Generator &generator)

@@ -13,12 +13,17 @@
 // the file.
 inline constexpr std::string_view ScoreFileName = "HELMALA.SCR";
 
-// No score file comes near this size (ten records take at most 330 bytes): the game reads no
-// more than this many bytes of it, so that no file can stall the start.
-inline constexpr std::size_t ScoreFileReadLimit = 4096;
+// The game reads a file as far as its ten records need, which white space and leading zeros can
+// make any length, but no further than this (reading it takes milliseconds), so that no file
+// can stall the start. A file whose tenth record does not end within it is not read.
+inline constexpr std::size_t ScoreFileReadLimit = std::size_t(1) << 20;
 
 // The file's bytes for table.
 std::string ScoreFileBytes(const HighscoreTable &table);
+
+// Whether reading the ten records from bytes, as ParseScoreFile does, runs into their end: then
+// the file that they begin must be read further, when it holds more.
+bool ScoreFileNeedsMore(std::string_view bytes);
 
 // Reads score-file bytes as the game reads its file: per record the 20 name bytes, then white
 // space skipped and a signed integer read as "%li" reads it (decimal, 0 octal, 0x hexadecimal),

@@ -18,31 +18,23 @@ public:
     explicit ScoreStorage(std::filesystem::path path,
                           FileOperations &files = SystemFileOperations());
 
-    // Fills table from the file, reading at most ScoreFileReadLimit bytes, without taking or
-    // waiting for any lock. When there is no file, or it cannot be read for whatever reason
-    // (a symbolic link that another user planted included), table gets the ten default entries
-    // drawn from generator, silently.
+    // Fills table from the file, reading it as far as its ten records need (at most
+    // ScoreFileReadLimit bytes), without taking or waiting for any lock. When there is no file,
+    // or it cannot be read for whatever reason (a symbolic link of another user on the way
+    // included), table gets the ten default entries drawn from generator, silently.
     void Load(HighscoreTable &table, Generator &generator);
 
     // Saves table. Returns false, with the file as it was, when the save did not happen: the
     // file is read-only, cannot be read, is no regular file, or a call failed. On success table
     // becomes what was written and no place is marked as a win of this run any more.
     //
-    // Under an exclusive lock on the file's folder, and one on the file itself (for a folder that
-    // cannot be opened to be locked), the file is read anew. When it no longer
-    // holds what this game read or last wrote (another game saved meanwhile), the wins of this
-    // run are merged into the table on disk and that table is written.
-    //
-    // The new bytes go to a new file beside the old one, locked, with the old one's owner, group,
-    // ACL, mode and extended attributes, flushed to the disk and renamed over it; a hard link to
-    // the old file keeps the old bytes. The file is written in place instead when the folder
-    // refuses a new file (read-only) or replacing it would change its owner or group (another
-    // user's file, as in a sticky folder): the new bytes are flushed before the file is cut, and
-    // a failure puts the overwritten bytes back. A hard-linked file is never written in place. A
-    // symbolic link stays a link: its target is written, created when missing; a link that
-    // another user planted in a folder that others may write is never followed. After a save,
-    // the temporary files that killed saves left beside the file, and that no running save
-    // holds locked, are removed.
+    // The path is walked from the current folder one name at a time (score_path.h), and every
+    // later step is taken relative to the folder that the walk ended in. Under an exclusive lock
+    // on that folder and one on the file (score_locks.h: all waits of a save together at most
+    // LockWaitLimit, and past that the save goes on without the lock), the file is read anew
+    // (score_reading.h). When it no longer holds what this game read or last wrote (another game
+    // saved meanwhile), the wins of this run are merged into the table on disk and that table is
+    // written, by replacing the file or in place (score_writing.h).
     bool Save(HighscoreTable &table);
 
 private:

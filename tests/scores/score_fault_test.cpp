@@ -7,18 +7,22 @@
 #include "score_folder.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <iostream>
 #include <map>
 
 #include <fcntl.h>
+#include <sys/file.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // The real operations, with the call numbered failAt failing with error. With refusedFolder
-// set, that folder is reported as not writable, as a read-only folder would be.
+// set, that folder is reported as not writable, as a read-only folder would be; with noUnnamed,
+// the file system has no unnamed files (O_TMPFILE); with locksHeld, another holds every lock.
+// Time is the test's own: a pause for a lock passes at once.
 class FaultyFiles : public FileOperations
 {
 public:
@@ -26,12 +30,23 @@ public:
     int error = 0;
     int calls = 0;
     fs::path refusedFolder;
+    bool noUnnamed = false;
+    bool locksHeld = false;
     // The failing call gave the new file its mode, owner, ACL or an extended attribute.
     bool failedModeOrOwner = false;
+    std::chrono::steady_clock::time_point now;
+    std::chrono::milliseconds paused { 0 };
 
-    int Open(const char *path, int flags, mode_t mode) override
+    int OpenAt(int folder, const char *name, int flags, mode_t mode) override
     {
-        return Inject() ? -1 : FileOperations::Open(path, flags, mode);
+        if (Inject()) {
+            return -1;
+        }
+        if (noUnnamed && (flags & O_TMPFILE) == O_TMPFILE) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        return FileOperations::OpenAt(folder, name, flags, mode);
     }
     int Close(int fd) override
     {
@@ -39,17 +54,21 @@ public:
         return Inject() ? (FileOperations::Close(fd), -1) : FileOperations::Close(fd);
     }
     int Duplicate(int fd) override { return Inject() ? -1 : FileOperations::Duplicate(fd); }
-    int LinkStat(const char *path, struct stat *status) override
+    int LinkStatAt(int folder, const char *name, struct stat *status) override
     {
-        return Inject() ? -1 : FileOperations::LinkStat(path, status);
+        return Inject() ? -1 : FileOperations::LinkStatAt(folder, name, status);
     }
     int FileStat(int fd, struct stat *status) override
     {
         return Inject() ? -1 : FileOperations::FileStat(fd, status);
     }
-    ssize_t ReadLink(const char *path, char *buffer, std::size_t size) override
+    int FileAttributes(int fd, std::uint64_t *attributes) override
     {
-        return Inject() ? -1 : FileOperations::ReadLink(path, buffer, size);
+        return Inject() ? -1 : FileOperations::FileAttributes(fd, attributes);
+    }
+    ssize_t ReadLinkAt(int folder, const char *name, char *buffer, std::size_t size) override
+    {
+        return Inject() ? -1 : FileOperations::ReadLinkAt(folder, name, buffer, size);
     }
     ssize_t Read(int fd, void *buffer, std::size_t size) override
     {
@@ -83,29 +102,52 @@ public:
         return Inject() ? (failedModeOrOwner = true, -1)
                         : FileOperations::ChangeOwner(fd, owner, group);
     }
-    int Rename(const char *from, const char *to, unsigned int flags) override
+    int RenameAt(int fromFolder, const char *from, int toFolder, const char *to,
+                 unsigned int flags) override
     {
-        return Inject() ? -1 : FileOperations::Rename(from, to, flags);
+        return Inject() ? -1 : FileOperations::RenameAt(fromFolder, from, toFolder, to, flags);
     }
-    int Unlink(const char *path) override { return Inject() ? -1 : FileOperations::Unlink(path); }
+    int LinkAt(int fromFolder, const char *from, int toFolder, const char *to, int flags) override
+    {
+        return Inject() ? -1 : FileOperations::LinkAt(fromFolder, from, toFolder, to, flags);
+    }
+    int UnlinkAt(int folder, const char *name) override
+    {
+        return Inject() ? -1 : FileOperations::UnlinkAt(folder, name);
+    }
     int Lock(int fd, int operation) override
-    {
-        return Inject() ? -1 : FileOperations::Lock(fd, operation);
-    }
-    int Access(const char *path, int mode) override
     {
         if (Inject()) {
             return -1;
         }
-        if (!refusedFolder.empty() && fs::path(path) == refusedFolder) {
+        if (locksHeld && (operation & LOCK_UN) == 0) {
+            errno = EWOULDBLOCK;
+            return -1;
+        }
+        return FileOperations::Lock(fd, operation);
+    }
+    int AccessAt(int folder, const char *name, int mode) override
+    {
+        if (Inject()) {
+            return -1;
+        }
+        struct stat refused
+        {
+        };
+        struct stat asked
+        {
+        };
+        if (!refusedFolder.empty() && std::string_view(name) == "."
+            && ::stat(refusedFolder.c_str(), &refused) == 0 && ::fstat(folder, &asked) == 0
+            && refused.st_ino == asked.st_ino && refused.st_dev == asked.st_dev) {
             errno = EACCES;
             return -1;
         }
-        return FileOperations::Access(path, mode);
+        return FileOperations::AccessAt(folder, name, mode);
     }
-    int ListFolder(const char *path, std::vector<std::string> &names) override
+    int ListFolder(int folder, std::vector<std::string> &names) override
     {
-        return Inject() ? -1 : FileOperations::ListFolder(path, names);
+        return Inject() ? -1 : FileOperations::ListFolder(folder, names);
     }
     acl_t GetAcl(int fd) override { return Inject() ? nullptr : FileOperations::GetAcl(fd); }
     int SetAcl(int fd, acl_t acl) override
@@ -125,6 +167,16 @@ public:
         return Inject() ? (failedModeOrOwner = true, -1)
                         : FileOperations::SetAttribute(fd, name, value, size);
     }
+    ssize_t Random(void *bytes, std::size_t size) override
+    {
+        return Inject() ? -1 : FileOperations::Random(bytes, size);
+    }
+    std::chrono::steady_clock::time_point Now() override { return now; }
+    void Pause(std::chrono::milliseconds duration) override
+    {
+        now += duration;
+        paused += duration;
+    }
 
 private:
     bool Inject()
@@ -139,7 +191,19 @@ private:
 
 const int Errors[] = { EIO, ENOSPC, EDQUOT, EACCES, EPERM, EINTR, EMFILE, ENFILE, ENOENT, EAGAIN };
 
-enum class Kind { Replace, Merge, Create, InPlace, InPlaceLong, ThroughALink, WithAcl };
+enum class Kind {
+    Replace,
+    Merge,
+    Create,
+    InPlace,
+    InPlaceLong,
+    ThroughALink,
+    WithAcl,
+    Named,
+    CreateNamed,
+    LocksHeld,
+    AppendOnly,
+};
 
 struct Scenario
 {
@@ -152,14 +216,28 @@ const Scenario Scenarios[] = {
     { "merging with the save of another game", Kind::Merge },
     { "creating a missing file", Kind::Create },
     { "writing in place in a folder that refuses new files", Kind::InPlace },
-    { "writing in place over a file longer than the read limit", Kind::InPlaceLong },
+    { "writing in place over a file longer than its table", Kind::InPlaceLong },
     { "replacing the target of a link", Kind::ThroughALink },
     { "replacing a file with an ACL and an extended attribute", Kind::WithAcl },
+    { "replacing on a file system without unnamed files", Kind::Named },
+    { "creating a missing file without unnamed files", Kind::CreateNamed },
+    { "replacing while another holds every lock", Kind::LocksHeld },
+    { "writing in place in an append-only folder", Kind::AppendOnly },
 };
 
-bool InPlace(Kind kind)
+bool Creates(Kind kind)
 {
-    return kind == Kind::InPlace || kind == Kind::InPlaceLong;
+    return kind == Kind::Create || kind == Kind::CreateNamed;
+}
+
+// The fault injection of the scenario.
+void Arrange(FaultyFiles &files, Kind kind, const fs::path &folder)
+{
+    if (kind == Kind::InPlace || kind == Kind::InPlaceLong) {
+        files.refusedFolder = folder;
+    }
+    files.noUnnamed = kind == Kind::Named || kind == Kind::CreateNamed;
+    files.locksHeld = kind == Kind::LocksHeld;
 }
 
 class ScoreFaults : public ScoreFolder
@@ -168,6 +246,7 @@ protected:
     // Puts the scenario's files in place; returns the path that holds the table's bytes.
     fs::path Prepare(Kind kind)
     {
+        SetAppendOnly(folder_, false);
         fs::remove_all(folder_);
         fs::create_directory(folder_);
         fs::path holder = file_;
@@ -175,13 +254,16 @@ protected:
             holder = folder_ / "target.scr";
             fs::create_symlink(holder.filename(), file_);
         }
-        if (kind != Kind::Create) {
+        if (!Creates(kind)) {
             // Bytes after the tenth record are ignored, so the long file still holds oldTable_.
             Write(holder,
                   ScoreFileBytes(oldTable_)
                       + std::string(kind == Kind::InPlaceLong ? 10000 : 0, '#'));
         }
         if (kind == Kind::WithAcl && !GiveAclAndAttribute(holder)) {
+            return {};
+        }
+        if (kind == Kind::AppendOnly && !SetAppendOnly(folder_, true)) {
             return {};
         }
         return holder;
@@ -204,9 +286,7 @@ protected:
         const std::vector<std::string> entries = Entries();
         const std::string acl = AclText(holder);
         FaultyFiles files;
-        if (InPlace(scenario.kind)) {
-            files.refusedFolder = folder_;
-        }
+        Arrange(files, scenario.kind, folder_);
         ScoreStorage storage(file_, files);
         HighscoreTable table;
         Generator generator;
@@ -247,7 +327,7 @@ protected:
             EXPECT_FALSE(saved) << "a new file without the old one's mode or owner is no save";
         }
         std::vector<std::string> after = entries;
-        if (scenario.kind == Kind::Create && saved) {
+        if (Creates(scenario.kind) && saved) {
             after.push_back(std::string(ScoreFileName));
         }
         EXPECT_EQ(Entries(), after) << "no temporary file is left";
@@ -263,7 +343,8 @@ TEST_F(ScoreFaults, EveryFailingCallOfASaveLeavesTheOldBytesOrTheNew)
         SCOPED_TRACE(scenario.what);
         if (Prepare(scenario.kind).empty()) {
             std::cout << scenario.what << ": skipped, the file system of " << folder_
-                      << " has no ACLs or no user extended attributes\n";
+                      << " has no ACLs, no user extended attributes or no append-only folders"
+                         " (or the test is not root)\n";
             continue;
         }
         Tally tally;
@@ -334,12 +415,13 @@ TEST_F(ScoreFaults, EveryFailingCallOfALoadLosesNoTable)
 class RecordingOrder : public FaultyFiles
 {
 public:
-    int Open(const char *path, int flags, mode_t mode) override
+    int OpenAt(int folder, const char *name, int flags, mode_t mode) override
     {
-        const int fd = FaultyFiles::Open(path, flags, mode);
+        const int fd = FaultyFiles::OpenAt(folder, name, flags, mode);
         if (fd >= 0) {
-            const bool temporary = fs::path(path).filename().string().starts_with(".HELMALA.SCR.");
-            opened_[fd] = (flags & O_DIRECTORY) != 0 ? "folder" : temporary ? "temp" : "file";
+            const bool temporary = (flags & O_TMPFILE) == O_TMPFILE
+                || std::string_view(name).starts_with(".HELMALA.SCR.");
+            opened_[fd] = temporary ? "temp" : (flags & O_DIRECTORY) != 0 ? "folder" : "file";
         }
         return fd;
     }
@@ -358,10 +440,16 @@ public:
         Note("truncate", fd);
         return FaultyFiles::Truncate(fd, size);
     }
-    int Rename(const char *from, const char *to, unsigned int flags) override
+    int RenameAt(int fromFolder, const char *from, int toFolder, const char *to,
+                 unsigned int flags) override
     {
         calls.push_back("rename");
-        return FaultyFiles::Rename(from, to, flags);
+        return FaultyFiles::RenameAt(fromFolder, from, toFolder, to, flags);
+    }
+    int LinkAt(int fromFolder, const char *from, int toFolder, const char *to, int flags) override
+    {
+        calls.push_back("link");
+        return FaultyFiles::LinkAt(fromFolder, from, toFolder, to, flags);
     }
     std::vector<std::string> calls;
 
@@ -376,13 +464,12 @@ private:
     std::map<int, std::string> opened_;
 };
 
-// A save reaches the disk on every path: the new file is written and flushed before it is
-// renamed over the old one, and the folder is flushed after the rename; in place the new bytes
-// are written and flushed before the file is cut to their length, and the cut is flushed.
+// A save reaches the disk on every path: the new file is written and flushed before it is named
+// and renamed over the old one, and the folder is flushed after the rename; in place the new
+// bytes are written and flushed before the file is cut to their length, and the cut is flushed.
 TEST_F(ScoreFaults, EverySaveFlushesItsBytesBeforeTheRenameOrTheCut)
 {
     using Calls = std::vector<std::string>;
-    const Calls replaced = { "write temp", "sync temp", "rename", "sync folder" };
     for (const Scenario &scenario : Scenarios) {
         SCOPED_TRACE(scenario.what);
         const fs::path holder = Prepare(scenario.kind);
@@ -390,15 +477,14 @@ TEST_F(ScoreFaults, EverySaveFlushesItsBytesBeforeTheRenameOrTheCut)
             continue;
         }
         RecordingOrder files;
-        if (InPlace(scenario.kind)) {
-            files.refusedFolder = folder_;
-        }
+        Arrange(files, scenario.kind, folder_);
         ScoreStorage storage(file_, files);
         HighscoreTable table = LoadedWithWin(storage, 100);
         ASSERT_TRUE(storage.Save(table));
         EXPECT_EQ(Read(holder), ScoreFileBytes(table));
         switch (scenario.kind) {
         case Kind::InPlace:
+        case Kind::AppendOnly:
             // The new table is longer than the old file: nothing to cut.
             EXPECT_EQ(files.calls, (Calls { "write file", "sync file" }));
             break;
@@ -406,8 +492,17 @@ TEST_F(ScoreFaults, EverySaveFlushesItsBytesBeforeTheRenameOrTheCut)
             EXPECT_EQ(files.calls,
                       (Calls { "write file", "sync file", "truncate file", "sync file" }));
             break;
+        case Kind::Create:
+            // The complete new file is linked under the missing name: no rename.
+            EXPECT_EQ(files.calls, (Calls { "write temp", "sync temp", "link", "sync folder" }));
+            break;
+        case Kind::Named:
+        case Kind::CreateNamed:
+            EXPECT_EQ(files.calls, (Calls { "write temp", "sync temp", "rename", "sync folder" }));
+            break;
         default:
-            EXPECT_EQ(files.calls, replaced);
+            EXPECT_EQ(files.calls,
+                      (Calls { "write temp", "sync temp", "link", "rename", "sync folder" }));
         }
     }
 }

@@ -21,8 +21,11 @@
 #include <vector>
 
 #include <acl/libacl.h>
+#include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
 #include <sys/acl.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -43,6 +46,7 @@ protected:
     }
     void TearDown() override
     {
+        SetAppendOnly(folder_, false);
         ::chmod(folder_.c_str(), 0755);
         std::filesystem::remove_all(folder_);
     }
@@ -72,6 +76,21 @@ protected:
     std::vector<std::string> OnlyTheFile() const { return { std::string(ScoreFileName) }; }
 
     static bool IsRoot() { return ::geteuid() == 0; }
+
+    // Sets or clears the append-only attribute of a folder (chattr +a, root only): new names may
+    // be added there, none removed or renamed. False where the file system has no such attribute.
+    static bool SetAppendOnly(const std::filesystem::path &path, bool on)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        const bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+            && (flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL,
+                ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return set;
+    }
 
     // Hands path to the unprivileged user that an unprivileged child runs as.
     static void GiveAway(const std::filesystem::path &path)

@@ -19,14 +19,17 @@ namespace {
 
 using namespace std::string_literals;
 
-// The real operations, noting every path opened.
+// The real operations, noting every name opened for reading or writing (an O_PATH open only
+// names a thing, and reads, writes or blocks on nothing).
 class RecordingOpens : public FileOperations
 {
 public:
-    int Open(const char *path, int flags, mode_t mode) override
+    int OpenAt(int folder, const char *name, int flags, mode_t mode) override
     {
-        opened.push_back(fs::path(path).filename().string());
-        return FileOperations::Open(path, flags, mode);
+        if ((flags & O_PATH) == 0) {
+            opened.push_back(fs::path(name).filename().string());
+        }
+        return FileOperations::OpenAt(folder, name, flags, mode);
     }
     // Whether a load and a save of path open nothing named like one of names.
     static bool LoadAndSaveOpenNone(const fs::path &path, const std::vector<std::string> &names)
@@ -655,19 +658,20 @@ public:
         }
         return result;
     }
-    int Rename(const char *from, const char *to, unsigned int flags) override
+    int RenameAt(int fromFolder, const char *from, int toFolder, const char *to,
+                 unsigned int flags) override
     {
         if (beforeRename) {
             std::exchange(beforeRename, nullptr)();
         }
-        return FileOperations::Rename(from, to, flags);
+        return FileOperations::RenameAt(fromFolder, from, toFolder, to, flags);
     }
-    int ListFolder(const char *path, std::vector<std::string> &names) override
+    int ListFolder(int folder, std::vector<std::string> &names) override
     {
         if (beforeListing) {
             std::exchange(beforeListing, nullptr)();
         }
-        return FileOperations::ListFolder(path, names);
+        return FileOperations::ListFolder(folder, names);
     }
     int lockRefused = -1;
     std::function<void()> beforeRename;
