@@ -21,7 +21,8 @@ LockBudget::LockBudget(FileOperations &files)
 
 Locking LockBudget::Take(int fd, int operation)
 {
-    for (std::chrono::milliseconds pause = FirstLockPause;; pause = std::min(2 * pause, LongestLockPause)) {
+    for (std::chrono::milliseconds pause = FirstLockPause;;
+         pause = std::min(2 * pause, LongestLockPause)) {
         if (files_.Lock(fd, operation | LOCK_NB) == 0) {
             return Locking::Locked;
         }
@@ -31,8 +32,8 @@ Locking LockBudget::Take(int fd, int operation)
         if (errno != EWOULDBLOCK) {
             return Locking::Unsupported;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_
-                                                                                - files_.Now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - files_.Now());
         if (left <= std::chrono::milliseconds::zero()) {
             return Locking::Busy;
         }

@@ -89,9 +89,8 @@ NewFile::NewFile(FileOperations &files, int folder)
 
 bool NewFile::Create(mode_t mode)
 {
-    file_.Reset(Retry([&] {
-        return files_.OpenAt(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    }));
+    file_.Reset(
+        Retry([&] { return files_.OpenAt(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode); }));
     if (!file_.IsOpen()) {
         error_ = errno;
         // A file system or kernel without unnamed files.

@@ -90,10 +90,9 @@ bool WriteInPlace(FileOperations &files, const ScoreFilePlace &place, const stru
                   std::string_view bytes, std::string_view oldBytes)
 {
     Descriptor file(files, Retry([&] {
-                        return files.OpenAt(place.folder, place.name.c_str(),
-                                            O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY
-                                                | O_CLOEXEC,
-                                            0);
+                        return files.OpenAt(
+                            place.folder, place.name.c_str(),
+                            O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
                     }));
     struct stat opened
     {
@@ -146,8 +145,7 @@ bool RenameOver(FileOperations &files, int folder, const std::string &from, cons
             return false;
         }
     }
-    return Retry([&] { return files.RenameAt(folder, from.c_str(), folder, to.c_str(), 0); })
-        == 0;
+    return Retry([&] { return files.RenameAt(folder, from.c_str(), folder, to.c_str(), 0); }) == 0;
 }
 
 // Writes bytes to a new file in the folder and puts it in the place of the score file. The new
@@ -168,8 +166,7 @@ Replaced Replace(FileOperations &files, const ScoreFilePlace &place, const struc
     // of file, whose error is checked before the rename, would release it: a second descriptor
     // holds it until then.
     Descriptor locked(files, Retry([&] { return files.Duplicate(file.Get()); }));
-    if (!locked.IsOpen()
-        || (old != nullptr && !CopyMetadata(files, oldFile, *old, file.Get()))
+    if (!locked.IsOpen() || (old != nullptr && !CopyMetadata(files, oldFile, *old, file.Get()))
         || !WriteAll(files, file.Get(), bytes)
         || Retry([&] { return files.Sync(file.Get()); }) != 0) {
         return failed(0);

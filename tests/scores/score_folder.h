@@ -18,13 +18,16 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <acl/libacl.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/fs.h>
+#include <pwd.h>
 #include <sys/acl.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -100,10 +103,39 @@ protected:
         }
     }
 
+    // A user of the test's own (kimallus-owner, kimallus-reader, kimallus-squatter), created
+    // when missing as a system user without a home or a shell. 0 when it cannot be had (the test
+    // is not root).
+    static uid_t TestUser(const char *name)
+    {
+        if (const passwd *user = ::getpwnam(name)) {
+            return user->pw_uid;
+        }
+        if (!IsRoot()) {
+            return 0;
+        }
+        const std::string command = std::string("useradd --system --no-create-home --home-dir "
+                                                "/nonexistent --shell /usr/sbin/nologin ")
+            + name + " >/dev/null 2>&1";
+        // Another test may create the same user at once: what counts is that it exists after.
+        [[maybe_unused]] const int status = std::system(command.c_str());
+        const passwd *user = ::getpwnam(name);
+        return user != nullptr ? user->pw_uid : 0;
+    }
+    // Turns this process into user, with the user's own group and no other.
+    static bool BecomeUser(uid_t user)
+    {
+        const passwd *entry = ::getpwuid(user);
+        const gid_t group = entry != nullptr ? entry->pw_gid : user;
+        return ::setgroups(0, nullptr) == 0 && ::setgid(group) == 0 && ::setuid(user) == 0;
+    }
+
     struct Limits
     {
         bool unprivileged = false;
         rlim_t fileSize = RLIM_INFINITY;
+        // Runs as this user instead of nobody when set.
+        uid_t user = 0;
     };
     // Runs job in a child process under limits; returns its result, or fails the test when
     // the child died.
@@ -111,6 +143,9 @@ protected:
     {
         const pid_t child = ::fork();
         if (child == 0) {
+            if (limits.user != 0 && !BecomeUser(limits.user)) {
+                ::_exit(3);
+            }
             if (limits.unprivileged && IsRoot()) {
                 if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0
                     || ::setuid(Nobody) != 0) {
@@ -215,4 +250,50 @@ protected:
     std::filesystem::path file_;
     const HighscoreTable oldTable_ = NumberedTable({ 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 });
     const HighscoreTable newTable_ = NumberedTable({ 90, 80, 70, 60, 50, 40, 30, 20, 10, 0 });
+};
+
+// The real operations; lockRefused, when set, is told through a pipe each time a lock is found
+// taken; beforeRename runs before the first rename, beforeListing before the first listing, and
+// beforeOpen before the first open of the name openHookName.
+class HookedFiles : public FileOperations
+{
+public:
+    int Lock(int fd, int operation) override
+    {
+        const int result = FileOperations::Lock(fd, operation);
+        if (result != 0 && errno == EWOULDBLOCK && lockRefused >= 0) {
+            const int saved = errno;
+            const char blocked = 'b';
+            [[maybe_unused]] const ssize_t put = ::write(lockRefused, &blocked, 1);
+            errno = saved;
+        }
+        return result;
+    }
+    int RenameAt(int fromFolder, const char *from, int toFolder, const char *to,
+                 unsigned int flags) override
+    {
+        if (beforeRename) {
+            std::exchange(beforeRename, nullptr)();
+        }
+        return FileOperations::RenameAt(fromFolder, from, toFolder, to, flags);
+    }
+    int ListFolder(int folder, std::vector<std::string> &names) override
+    {
+        if (beforeListing) {
+            std::exchange(beforeListing, nullptr)();
+        }
+        return FileOperations::ListFolder(folder, names);
+    }
+    int OpenAt(int folder, const char *name, int flags, mode_t mode) override
+    {
+        if (beforeOpen && openHookName == name) {
+            std::exchange(beforeOpen, nullptr)();
+        }
+        return FileOperations::OpenAt(folder, name, flags, mode);
+    }
+    int lockRefused = -1;
+    std::string openHookName;
+    std::function<void()> beforeOpen;
+    std::function<void()> beforeRename;
+    std::function<void()> beforeListing;
 };
