@@ -7,6 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <vector>
 #include <array>
 #include <string>
 
@@ -149,6 +155,87 @@ struct MergeCase
     // The places of the result: a place of ours (0 to 9) or of the disk's table (10 to 19).
     std::array<int, PlaceCount> from;
 };
+
+// The sum as C's own sscanf("%li") reads it (glibc here), for any amount of white space, leading
+// zeros and digits: the same number where it fits a signed 32-bit sum, else 0, and the same bytes
+// taken, which the next record's name shows. Fixed cases and random ones from a fixed seed.
+TEST(ParseScoreFile, ReadsEverySumAsTheCLibrarysLiDoes)
+{
+    std::vector<std::string> texts = {
+        std::string(1 << 20, ' ') + "42",
+        " \t\n\v\f\r" + std::string(300000, '0') + "17",
+        std::string(100000, '9'),
+        "-" + std::string(50000, '0'),
+        "+" + std::string(40000, '0') + "7",
+        "0x" + std::string(60000, '0') + "7fffffff",
+        "2147483647",
+        "-2147483648",
+        "2147483648",
+        "-2147483649",
+        "0x80000000",
+        "-0x80000000",
+        "017777777777",
+        "020000000000",
+        "9223372036854775808",
+        "-9223372036854775809",
+    };
+    std::mt19937 random(20);
+    auto pick = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+    auto run = [&](std::string_view from, int length) {
+        std::string text;
+        for (int i = 0; i < length; ++i) {
+            text += from[static_cast<std::size_t>(pick(static_cast<int>(from.size())))];
+        }
+        return text;
+    };
+    for (int i = 0; i < 400; ++i) {
+        // Mostly short runs, now and then a long one.
+        auto length = [&](int shortest, int longest) {
+            return pick(8) == 0 ? pick(longest) : shortest + pick(12);
+        };
+        std::string text = run(" \t\n\v\f\r", length(0, 200000));
+        text += run("+-", pick(2));
+        switch (pick(3)) {
+        case 0: // decimal
+            text += run("123456789", 1) + run("0123456789", length(0, 5000));
+            break;
+        case 1: // octal after leading zeros
+            text += "0" + run("0", length(0, 100000)) + run("01234567", length(0, 40));
+            break;
+        default: // hexadecimal
+            text += run("0", pick(2)) == "0" ? "0X" : "0x";
+            text += run("0", length(0, 100000)) + run("0123456789abcdefABCDEF", 1 + pick(12));
+        }
+        texts.push_back(text);
+    }
+    const HighscoreTable rest = NumberedTable({ 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 });
+    const std::string restBytes = ScoreFileBytes(rest);
+    for (const std::string &text : texts) {
+        SCOPED_TRACE(text.size() > 60 ? text.substr(0, 30) + "..." + text.substr(text.size() - 30)
+                                      : text);
+        long value = 0;
+        int taken = -1;
+        errno = 0;
+        ASSERT_EQ(std::sscanf(text.c_str(), "%li%n", &value, &taken), 1);
+        const bool range = errno == ERANGE;
+        ASSERT_EQ(taken, static_cast<int>(text.size())) << "the case is one whole number";
+
+        // The number is the first record's sum; the other nine records follow its space.
+        const std::string bytes = restBytes.substr(0, NameBufferSize) + text + " "
+            + restBytes.substr(restBytes.find(' ', NameBufferSize + 1) + 1);
+        Generator generator;
+        const HighscoreTable table = ParseScoreFile(bytes, generator);
+        HighscoreTable expected = rest;
+        expected.HighscorePoints[0] = !range && value >= INT32_MIN && value <= INT32_MAX
+            ? static_cast<std::int32_t>(value)
+            : 0;
+        EXPECT_EQ(table, expected);
+        EXPECT_FALSE(ScoreFileNeedsMore(bytes)) << "the ten records end within the bytes";
+        EXPECT_TRUE(ScoreFileNeedsMore(bytes.substr(0, NameBufferSize + text.size())))
+            << "a number cut at its last digit may go on";
+    }
+}
+
 
 // Wins of this run are entered into the table another game saved, with their names, by the rule
 // of redeeming; the entries of the disk's table keep their names and order.

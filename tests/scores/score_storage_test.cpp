@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <functional>
+#include <iostream>
 #include <utility>
 
 #include <fcntl.h>
@@ -319,6 +320,82 @@ TEST_F(ScoreFolder, AFileThatCannotBeReplacedIsWrittenInPlace)
         EXPECT_EQ(Entries(), OnlyTheFile());
         ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
         fs::remove(file_);
+    }
+}
+
+// A folder that refuses the replace although its permissions allow it (append-only, or a rename
+// or a new name forbidden) gets the table written in place, and no file is left behind in it. A
+// missing file in an append-only folder is made whole under its name.
+TEST_F(ScoreFolder, AFolderThatRefusesTheReplaceIsWrittenInPlace)
+{
+    // The real operations, refusing the call named in refuse with EPERM.
+    class Refusing : public FileOperations
+    {
+    public:
+        std::string refuse;
+        int RenameAt(int fromFolder, const char *from, int toFolder, const char *to,
+                     unsigned int flags) override
+        {
+            return refuse == "rename" ? (errno = EPERM, -1)
+                                      : FileOperations::RenameAt(fromFolder, from, toFolder, to,
+                                                                 flags);
+        }
+        int LinkAt(int fromFolder, const char *from, int toFolder, const char *to,
+                   int flags) override
+        {
+            return refuse == "link"
+                ? (errno = EACCES, -1)
+                : FileOperations::LinkAt(fromFolder, from, toFolder, to, flags);
+        }
+        int OpenAt(int folder, const char *name, int flags, mode_t mode) override
+        {
+            return refuse == "new file"
+                    && ((flags & O_TMPFILE) == O_TMPFILE || (flags & O_CREAT) != 0)
+                ? (errno = EPERM, -1)
+                : FileOperations::OpenAt(folder, name, flags, mode);
+        }
+    };
+    const bool appendOnly = SetAppendOnly(folder_, true) && SetAppendOnly(folder_, false);
+    for (const char *refused : { "append-only", "rename", "link", "new file" }) {
+        SCOPED_TRACE(refused);
+        const bool real = std::string_view(refused) == "append-only";
+        if (real && !appendOnly) {
+            std::cout << "append-only: skipped, the file system of " << folder_
+                      << " has no append-only folders (or the test is not root)\n";
+            continue;
+        }
+        SetAppendOnly(folder_, false);
+        fs::remove(file_);
+        Write(file_, ScoreFileBytes(newTable_));
+        struct stat before
+        {
+        };
+        ASSERT_EQ(::stat(file_.c_str(), &before), 0);
+        Refusing files;
+        files.refuse = real ? "" : refused;
+        if (real) {
+            ASSERT_TRUE(SetAppendOnly(folder_, true));
+        }
+        ScoreStorage storage(file_, files);
+        // Shorter than the old table: the rest of the old file must go.
+        HighscoreTable table = LoadedWithWin(storage, 100);
+        table = oldTable_;
+        EXPECT_TRUE(storage.Save(table));
+        EXPECT_EQ(Read(file_), ScoreFileBytes(oldTable_));
+        struct stat after
+        {
+        };
+        ASSERT_EQ(::stat(file_.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "not written in place";
+        EXPECT_EQ(Entries(), OnlyTheFile()) << "a file was left behind";
+    }
+    if (appendOnly) {
+        SetAppendOnly(folder_, false);
+        fs::remove(file_);
+        ASSERT_TRUE(SetAppendOnly(folder_, true));
+        EXPECT_TRUE(Save(file_, oldTable_));
+        EXPECT_EQ(Read(file_), ScoreFileBytes(oldTable_));
+        EXPECT_EQ(Entries(), OnlyTheFile());
     }
 }
 
