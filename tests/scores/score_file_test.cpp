@@ -7,14 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <random>
-#include <vector>
-#include <array>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -180,7 +180,9 @@ TEST(ParseScoreFile, ReadsEverySumAsTheCLibrarysLiDoes)
         "-9223372036854775809",
     };
     std::mt19937 random(20);
-    auto pick = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+    auto pick = [&](int below) {
+        return static_cast<int>(random() % static_cast<unsigned>(below));
+    };
     auto run = [&](std::string_view from, int length) {
         std::string text;
         for (int i = 0; i < length; ++i) {
@@ -235,7 +237,6 @@ TEST(ParseScoreFile, ReadsEverySumAsTheCLibrarysLiDoes)
             << "a number cut at its last digit may go on";
     }
 }
-
 
 // Wins of this run are entered into the table another game saved, with their names, by the rule
 // of redeeming; the entries of the disk's table keep their names and order.

@@ -29,8 +29,7 @@ TEST_F(ScoreFolder, OnlyThePlayersAndRootsLinksAreFollowed)
         bool followed;
     };
     const Case cases[] = {
-        { "a squatter's link in a sticky world-writable folder", 01777, 0, squatter, false,
-          false },
+        { "a squatter's link in a sticky world-writable folder", 01777, 0, squatter, false, false },
         { "a squatter's link in a world-writable folder", 0777, 0, squatter, false, false },
         { "the folder owner's link in the owner's 0755 folder", 0755, owner, owner, false, false },
         { "the folder owner's link in the owner's sticky folder", 01777, owner, owner, false,
@@ -167,8 +166,8 @@ TEST_F(ScoreFolder, ALinkLoopEndsWithTheDefaultsAndAChainHasItsBound)
     const Case cases[] = {
         { "a link to itself", { { "HELMALA.SCR", "HELMALA.SCR" } }, false },
         { "two links to each other", { { "HELMALA.SCR", "a" }, { "a", "HELMALA.SCR" } }, false },
-        { "a folder link to its own folder", { { "HELMALA.SCR", "loop/HELMALA.SCR" },
-                                               { "loop", "." } },
+        { "a folder link to its own folder",
+          { { "HELMALA.SCR", "loop/HELMALA.SCR" }, { "loop", "." } },
           false },
         { "the longest chain", longest, true },
         { "one link too many", tooLong, false },

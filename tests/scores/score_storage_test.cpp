@@ -336,16 +336,15 @@ TEST_F(ScoreFolder, AFolderThatRefusesTheReplaceIsWrittenInPlace)
         int RenameAt(int fromFolder, const char *from, int toFolder, const char *to,
                      unsigned int flags) override
         {
-            return refuse == "rename" ? (errno = EPERM, -1)
-                                      : FileOperations::RenameAt(fromFolder, from, toFolder, to,
-                                                                 flags);
+            return refuse == "rename"
+                ? (errno = EPERM, -1)
+                : FileOperations::RenameAt(fromFolder, from, toFolder, to, flags);
         }
         int LinkAt(int fromFolder, const char *from, int toFolder, const char *to,
                    int flags) override
         {
-            return refuse == "link"
-                ? (errno = EACCES, -1)
-                : FileOperations::LinkAt(fromFolder, from, toFolder, to, flags);
+            return refuse == "link" ? (errno = EACCES, -1)
+                                    : FileOperations::LinkAt(fromFolder, from, toFolder, to, flags);
         }
         int OpenAt(int folder, const char *name, int flags, mode_t mode) override
         {

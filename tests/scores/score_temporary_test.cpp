@@ -91,8 +91,7 @@ TEST_F(ScoreFolder, ANameThatASquatterMadeAheadNeverStopsNorTurnsASave)
             EXPECT_TRUE(InChild({ .user = squatter }, [&] {
                 std::ofstream(shared / planted[0]) << "planted";
                 return ::chmod((shared / planted[0]).c_str(), 0666) == 0
-                    && ::symlink((home / "private.scr").c_str(), (shared / planted[1]).c_str())
-                    == 0
+                    && ::symlink((home / "private.scr").c_str(), (shared / planted[1]).c_str()) == 0
                     && ::mkfifo((shared / planted[2]).c_str(), 0666) == 0;
             }));
             ForeseenNames files;
@@ -166,13 +165,20 @@ TEST_F(ScoreFolder, ASaveRemovesLeftoversOfKilledSavesOnly)
                                                  ".HELMALA.SCR.99999.12.tmp",
                                                  ".HELMALA.SCR.0123456789abcdef.tmp" };
     std::vector<std::string> others = {
-        ".HELMALA.SCR.x.0.tmp",         ".HELMALA.SCR.1.tmp",
-        "HELMALA.SCR.1.2.tmp",          ".HELMALA.SCR.1.2.tmp.bak",
-        ".OTHER.SCR.1.2.tmp",           ".HELMALA.SCR..2.tmp",
-        ".HELMALA.SCR.1.2.tmp2",        ".HELMALA.SCR.1.backup.tmp",
-        ".HELMALA.SCR.1.2.3.tmp",       ".HELMALA.SCR.1.-2.tmp",
-        ".HELMALA.SCR.0123456789abcde.tmp", ".HELMALA.SCR.0123456789abcdef0.tmp",
-        ".HELMALA.SCR.0123456789ABCDEF.tmp", ".HELMALA.SCR.0123456789abcdeg.tmp",
+        ".HELMALA.SCR.x.0.tmp",
+        ".HELMALA.SCR.1.tmp",
+        "HELMALA.SCR.1.2.tmp",
+        ".HELMALA.SCR.1.2.tmp.bak",
+        ".OTHER.SCR.1.2.tmp",
+        ".HELMALA.SCR..2.tmp",
+        ".HELMALA.SCR.1.2.tmp2",
+        ".HELMALA.SCR.1.backup.tmp",
+        ".HELMALA.SCR.1.2.3.tmp",
+        ".HELMALA.SCR.1.-2.tmp",
+        ".HELMALA.SCR.0123456789abcde.tmp",
+        ".HELMALA.SCR.0123456789abcdef0.tmp",
+        ".HELMALA.SCR.0123456789ABCDEF.tmp",
+        ".HELMALA.SCR.0123456789abcdeg.tmp",
     };
     for (const std::string &name : leftovers) {
         Write(folder_ / name, "half a table");
