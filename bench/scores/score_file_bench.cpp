@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -83,6 +84,35 @@ void LoadWithoutFile(benchmark::State &state)
     }
 }
 BENCHMARK(LoadWithoutFile);
+
+// The longest valid file that the game reads: white space up to the reading bound before the
+// tenth sum, so that every record is read through it.
+void LoadLongestFile(benchmark::State &state)
+{
+    const Folder folder;
+    std::string bytes = ScoreFileBytes(PlayedTable());
+    const std::size_t tenthSum = bytes.rfind(' ', bytes.size() - 2) + 1;
+    bytes.insert(tenthSum, ScoreFileReadLimit - bytes.size(), ' ');
+    {
+        std::FILE *file = std::fopen(folder.File().c_str(), "wb");
+        if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()
+            || std::fclose(file) != 0) {
+            state.SkipWithError("cannot write the file");
+            return;
+        }
+    }
+    ScoreStorage storage(folder.File());
+    HighscoreTable table;
+    for (auto _ : state) {
+        Generator generator;
+        storage.Load(table, generator);
+        benchmark::DoNotOptimize(table);
+    }
+    if (!(table == PlayedTable())) {
+        state.SkipWithError("the file was not read whole");
+    }
+}
+BENCHMARK(LoadLongestFile)->Unit(benchmark::kMillisecond);
 
 void FileBytes(benchmark::State &state)
 {
