@@ -1,12 +1,14 @@
 // Fuzzes the score-file loader. Whatever the bytes: no crash and no undefined behaviour, every
-// name ends with its zero within its buffer, also after a merge, and the table read comes back
-// unchanged through the bytes the game would save for it.
+// name ends with its zero within its buffer, also after a merge, the table read comes back
+// unchanged through the bytes the game would save for it, and bytes after the records that the
+// reader needs change nothing.
 #include "scores/score_file.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -44,6 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Generator again;
     if (!(ParseScoreFile(ScoreFileBytes(table), again) == table)) {
         Fail("the table does not come back through its own bytes");
+    }
+
+    // Where the ten records end within the bytes, more bytes after them change nothing: a file
+    // read only that far is read whole.
+    if (!ScoreFileNeedsMore(bytes)) {
+        std::string longer(bytes);
+        longer += "7 \t0x";
+        Generator longerGenerator;
+        if (!(ParseScoreFile(longer, longerGenerator) == table)) {
+            Fail("bytes after the records that the reader needs changed the table");
+        }
     }
     return 0;
 }
