@@ -69,6 +69,39 @@ TEST_F(ScoreFolder, SaveAndLoadGiveBackEveryByte)
     EXPECT_EQ(generator, before) << "a readable file takes no draws";
 }
 
+// A game started without standard input (as a desktop may start it) gets descriptor 0 for a file
+// it opens: that is an open file like any other.
+TEST_F(ScoreFolder, AGameWithoutStandardInputLoadsAndSaves)
+{
+    Write(file_, ScoreFileBytes(oldTable_));
+    EXPECT_TRUE(InChild({}, [&] {
+        ::close(STDIN_FILENO);
+        ScoreStorage storage(file_);
+        HighscoreTable table = LoadedWithWin(storage, 100);
+        return table == WithWin(oldTable_, 100) && storage.Save(table);
+    }));
+    EXPECT_EQ(Read(file_), ScoreFileBytes(WithWin(oldTable_, 100)));
+}
+
+// A write that writes nothing (a broken file system) fails the save, and never hangs the close.
+TEST_F(ScoreFolder, AWriteThatWritesNothingFailsTheSave)
+{
+    class WritingNothing : public FileOperations
+    {
+    public:
+        ssize_t Write(int, const void *, std::size_t, off_t) override { return 0; }
+    };
+    Write(file_, ScoreFileBytes(oldTable_));
+    EXPECT_FALSE(InChild({}, [&] {
+        WritingNothing files;
+        ScoreStorage storage(file_, files);
+        HighscoreTable table = LoadedWithWin(storage, 100);
+        return storage.Save(table);
+    }));
+    EXPECT_EQ(Read(file_), ScoreFileBytes(oldTable_));
+    EXPECT_EQ(Entries(), OnlyTheFile());
+}
+
 TEST_F(ScoreFolder, WithoutAFileTheDefaultsAndTheCloseWritesANewFile)
 {
     ScoreStorage storage(file_);

@@ -116,6 +116,31 @@ TEST_F(ScoreFolder, ANameThatASquatterMadeAheadNeverStopsNorTurnsASave)
     }
 }
 
+// A source of random bytes that gives the same bytes again and again, under a name that is taken,
+// ends the save with the message after a bounded number of tries, and never hangs the close.
+TEST_F(ScoreFolder, ARandomSourceThatRepeatsEndsTheSave)
+{
+    class Repeating : public FileOperations
+    {
+    public:
+        ssize_t Random(void *bytes, std::size_t size) override
+        {
+            std::memset(bytes, 0, size);
+            return static_cast<ssize_t>(size);
+        }
+    };
+    Write(file_, ScoreFileBytes(oldTable_));
+    Write(folder_ / ForeseenNames::Name(0), "taken");
+    EXPECT_FALSE(InChild({}, [&] {
+        Repeating files;
+        ScoreStorage storage(file_, files);
+        HighscoreTable table = LoadedWithWin(storage, 100);
+        return storage.Save(table);
+    }));
+    EXPECT_EQ(Read(file_), ScoreFileBytes(oldTable_));
+    EXPECT_EQ(Read(folder_ / ForeseenNames::Name(0)), "taken");
+}
+
 // Where the file system has unnamed files, the new file has no name while it is written: nothing
 // beside the score file can be seen, opened or squatted until it is complete.
 TEST_F(ScoreFolder, TheNewFileHasNoNameUntilItIsComplete)
@@ -152,6 +177,8 @@ TEST(TemporaryNames, OnlyTheGamesOwnNamesAreLeftovers)
         { ".HELMALA.SCR..tmp", false },
         { ".HELMALA.SCR.1..tmp", false },
         { ".HELMALA.SCR..1.tmp", false },
+        { ".HELMALA.SCR.1.2.bak", false },
+        { ".HELMALA.SCR.0123456789abcdef.txt", false },
     };
     for (const auto &[name, temporary] : cases) {
         EXPECT_EQ(IsTemporaryName(name), temporary) << name;
