@@ -87,8 +87,11 @@ NewFile::NewFile(FileOperations &files, int folder)
     , file_(files, -1)
 { }
 
-bool NewFile::Create(mode_t mode)
+bool NewFile::Create(mode_t mode, bool named)
 {
+    if (named) {
+        return CreateNamed(mode);
+    }
     file_.Reset(
         Retry([&] { return files_.OpenAt(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode); }));
     if (!file_.IsOpen()) {

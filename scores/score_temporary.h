@@ -24,13 +24,15 @@ public:
     NewFile(const NewFile &) = delete;
     NewFile &operator=(const NewFile &) = delete;
 
-    // Creates the file with mode (before the umask). False on failure.
-    bool Create(mode_t mode);
+    // Creates the file with mode (before the umask), named from the start when named is set.
+    // False on failure.
+    bool Create(mode_t mode, bool named = false);
     int Get() const { return file_.Get(); }
     // Whether the file has no name yet.
     bool Unnamed() const { return unnamed_; }
     // Gives the unnamed file the name wanted, or a random one when wanted is empty; never over an
-    // existing file. A file created named keeps its name. False on failure.
+    // existing file. A file created named keeps its name. False on failure; ENOENT as Error()
+    // when the system cannot name an unnamed file (no /proc): then a file created named will do.
     bool GiveName(const std::string &wanted = {});
     const std::string &Name() const { return name_; }
     // Closes the file and tells whether the close reported no error. The lock stays with any

@@ -150,16 +150,17 @@ bool RenameOver(FileOperations &files, int folder, const std::string &from, cons
 
 // Writes bytes to a new file in the folder and puts it in the place of the score file. The new
 // bytes are flushed before the file is named, the folder after the rename. On failure the new
-// file goes again; Refused when the folder refused the new file or the rename.
+// file goes again; Refused when the folder refused the new file or the rename. An unnamed new
+// file that the system cannot name (no /proc) gives way to one created named.
 Replaced Replace(FileOperations &files, const ScoreFilePlace &place, const struct stat *old,
-                 int oldFile, std::string_view bytes)
+                 int oldFile, std::string_view bytes, bool named = false)
 {
     NewFile file(files, place.folder);
     auto failed = [&](int error) {
         file.RemoveName();
         return Refusal(error) ? Replaced::Refused : Replaced::Failed;
     };
-    if (!file.Create(old != nullptr ? 0600 : 0666)) {
+    if (!file.Create(old != nullptr ? 0600 : 0666, named)) {
         return failed(file.Error());
     }
     // The lock on the new file keeps other games' clean-up from it until it is renamed. The close
@@ -174,6 +175,9 @@ Replaced Replace(FileOperations &files, const ScoreFilePlace &place, const struc
     // A missing file is made by naming the complete new file so.
     const bool direct = old == nullptr && file.Unnamed();
     if (!file.GiveName(direct ? place.name : std::string())) {
+        if (file.Unnamed() && file.Error() == ENOENT && !named) {
+            return Replace(files, place, old, oldFile, bytes, true);
+        }
         return failed(file.Error());
     }
     if (!file.Close()) {

@@ -141,6 +141,38 @@ TEST_F(ScoreFolder, ARandomSourceThatRepeatsEndsTheSave)
     EXPECT_EQ(Read(folder_ / ForeseenNames::Name(0)), "taken");
 }
 
+// Where /proc is missing (a bare container or chroot), an unnamed file cannot be named: the save
+// then writes a named new file instead, and leaves nothing else behind.
+TEST_F(ScoreFolder, WithoutProcTheSaveUsesANamedNewFile)
+{
+    class WithoutProc : public FileOperations
+    {
+    public:
+        int LinkAt(int fromFolder, const char *from, int toFolder, const char *to,
+                   int flags) override
+        {
+            if (std::string_view(from).starts_with("/proc/")) {
+                errno = ENOENT;
+                return -1;
+            }
+            return FileOperations::LinkAt(fromFolder, from, toFolder, to, flags);
+        }
+    };
+    for (const bool missing : { false, true }) {
+        SCOPED_TRACE(missing ? "a missing file" : "an existing file");
+        fs::remove(file_);
+        if (!missing) {
+            Write(file_, ScoreFileBytes(oldTable_));
+        }
+        WithoutProc files;
+        ScoreStorage storage(file_, files);
+        HighscoreTable table = LoadedWithWin(storage, 100);
+        EXPECT_TRUE(storage.Save(table));
+        EXPECT_EQ(Read(file_), ScoreFileBytes(WithWin(missing ? Defaults() : oldTable_, 100)));
+        EXPECT_EQ(Entries(), OnlyTheFile());
+    }
+}
+
 // Where the file system has unnamed files, the new file has no name while it is written: nothing
 // beside the score file can be seen, opened or squatted until it is complete.
 TEST_F(ScoreFolder, TheNewFileHasNoNameUntilItIsComplete)
