@@ -189,6 +189,21 @@ TEST_F(ScoreFolder, ALinkLoopEndsWithTheDefaultsAndAChainHasItsBound)
     }
 }
 
+// A path whose folder is missing, or is a file, names no score file: the start gets the defaults,
+// the close the message, and nothing is made or changed on the way.
+TEST_F(ScoreFolder, APathThroughNoFolderMakesNothing)
+{
+    Write(folder_ / "file", "keep me");
+    for (const char *folder : { "missing", "file" }) {
+        SCOPED_TRACE(folder);
+        const fs::path path = folder_ / folder / ScoreFileName;
+        EXPECT_EQ(Load(path), Defaults());
+        EXPECT_FALSE(Save(path, newTable_));
+        EXPECT_EQ(Entries(), std::vector<std::string> { "file" });
+        EXPECT_EQ(Read(folder_ / "file"), "keep me");
+    }
+}
+
 // Another user swaps a folder on the way for a link to the player's private folder while the game
 // walks (two real processes; the game waits at the file's name until the swap is done): the save
 // goes on in the folder that the game walked into, and the private file is never touched. A save
