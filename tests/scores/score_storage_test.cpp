@@ -431,6 +431,59 @@ TEST_F(ScoreFolder, AFolderThatRefusesTheReplaceIsWrittenInPlace)
     }
 }
 
+// A file that appears under the missing score file's name while the game saves (a game that
+// ignores the lock) is never replaced: the save fails and that file keeps its bytes, with unnamed
+// new files and with named ones.
+TEST_F(ScoreFolder, AFileMadeMeanwhileIsNeverReplaced)
+{
+    class Racing : public FileOperations
+    {
+    public:
+        bool noUnnamed = false;
+        std::function<void()> beforeNaming;
+        int OpenAt(int folder, const char *name, int flags, mode_t mode) override
+        {
+            if (noUnnamed && (flags & O_TMPFILE) == O_TMPFILE) {
+                errno = EOPNOTSUPP;
+                return -1;
+            }
+            return FileOperations::OpenAt(folder, name, flags, mode);
+        }
+        int LinkAt(int fromFolder, const char *from, int toFolder, const char *to,
+                   int flags) override
+        {
+            Race();
+            return FileOperations::LinkAt(fromFolder, from, toFolder, to, flags);
+        }
+        int RenameAt(int fromFolder, const char *from, int toFolder, const char *to,
+                     unsigned int flags) override
+        {
+            Race();
+            return FileOperations::RenameAt(fromFolder, from, toFolder, to, flags);
+        }
+
+    private:
+        void Race()
+        {
+            if (beforeNaming) {
+                std::exchange(beforeNaming, nullptr)();
+            }
+        }
+    };
+    for (const bool unnamed : { true, false }) {
+        SCOPED_TRACE(unnamed ? "unnamed new files" : "named new files");
+        fs::remove(file_);
+        Racing files;
+        files.noUnnamed = !unnamed;
+        ScoreStorage storage(file_, files);
+        HighscoreTable table = LoadedWithWin(storage, 100);
+        files.beforeNaming = [&] { Write(file_, "made meanwhile"); };
+        EXPECT_FALSE(storage.Save(table));
+        EXPECT_EQ(Read(file_), "made meanwhile");
+        EXPECT_EQ(Entries(), OnlyTheFile());
+    }
+}
+
 TEST_F(ScoreFolder, AReadOnlyFolderWithoutAFileFails)
 {
     GiveAway(folder_);
