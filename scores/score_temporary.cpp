@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -181,7 +182,7 @@ void NewFile::RemoveName()
     }
 }
 
-void RemoveLeftovers(FileOperations &files, int folder)
+void RemoveLeftovers(FileOperations &files, int folder, uid_t owner)
 {
     std::vector<std::string> names;
     if (Retry([&] { return files.ListFolder(folder, names); }) != 0) {
@@ -195,7 +196,8 @@ void RemoveLeftovers(FileOperations &files, int folder)
         {
         };
         if (Retry([&] { return files.LinkStatAt(folder, name.c_str(), &status); }) != 0
-            || !S_ISREG(status.st_mode)) {
+            || !S_ISREG(status.st_mode)
+            || (status.st_uid != owner && status.st_uid != ::geteuid())) {
             continue;
         }
         const Descriptor file(files, Retry([&] {

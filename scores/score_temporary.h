@@ -55,6 +55,8 @@ private:
 };
 
 // Removes the new files that killed saves left in folder: regular files named as IsTemporaryName
-// says, and of those only the ones that it can open and lock. A save in progress holds the lock
-// on its own new file, so no other game's new table is ever removed. Failures are ignored.
-void RemoveLeftovers(FileOperations &files, int folder);
+// says that belong to the game's user or to owner (the score file's owner, to whom a save by root
+// gives its new file), and of those only the ones that it can open and lock. A save in progress
+// holds the lock on its own new file, so no other game's new table is ever removed, and a file of
+// another user that only looks like a leftover stays, even for root. Failures are ignored.
+void RemoveLeftovers(FileOperations &files, int folder, uid_t owner);

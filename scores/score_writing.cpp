@@ -192,7 +192,7 @@ Replaced Replace(FileOperations &files, const ScoreFilePlace &place, const struc
     if (place.readableFolder >= 0) {
         Retry([&] { return files.Sync(place.readableFolder); });
     }
-    RemoveLeftovers(files, place.folder);
+    RemoveLeftovers(files, place.folder, old != nullptr ? old->st_uid : ::geteuid());
     return Replaced::Done;
 }
 

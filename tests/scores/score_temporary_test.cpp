@@ -58,8 +58,9 @@ private:
 
 // Another user plants things under the names that the save will try first, in a sticky shared
 // folder: a file, a link to the player's private file, a FIFO. The save still succeeds, nothing
-// planted is written into or becomes the score file (a planted file named like a leftover may go
-// in the clean-up), and the private file is untouched; with unnamed new files and without.
+// planted is written into, removed or becomes the score file (a planted file named like a leftover
+// belongs to another user: root's clean-up leaves it), and the private file is untouched; with
+// unnamed new files and without.
 TEST_F(ScoreFolder, ANameThatASquatterMadeAheadNeverStopsNorTurnsASave)
 {
     const uid_t squatter = TestUser("kimallus-squatter");
@@ -101,9 +102,7 @@ TEST_F(ScoreFolder, ANameThatASquatterMadeAheadNeverStopsNorTurnsASave)
             const HighscoreTable base = existing ? oldTable_ : Defaults();
             ASSERT_TRUE(storage.Save(table));
             EXPECT_EQ(Read(file), ScoreFileBytes(WithWin(base, 100)));
-            // Named like a leftover, the planted file may go in the clean-up; never written.
-            const std::string now = Read(shared / planted[0]);
-            EXPECT_TRUE(now == "planted" || now == "(none)") << now;
+            EXPECT_EQ(Read(shared / planted[0]), "planted");
             EXPECT_TRUE(fs::is_symlink(shared / planted[1]));
             EXPECT_TRUE(fs::is_fifo(shared / planted[2]));
             EXPECT_EQ(Read(home / "private.scr"), "private");
