@@ -1,8 +1,9 @@
 // The game takes nothing from its command line, and ends with status 0 even when it cannot
 // open a window. This binary makes its own application object from a hostile command line, as
 // the game's main does, so it has its own main.
+#include "app/game_windows.h"
 #include "app/main_window.h"
-#include "app/startup.h"
+#include "app/toolkit.h"
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/message_box.h"
