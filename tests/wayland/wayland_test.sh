@@ -228,9 +228,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
 mkdir -m 755 "$work/bin"
-# Copies that the unprivileged user may run wherever the build folder is.
+# Copies that the unprivileged user may run wherever the build folder and this script are (a
+# checkout under /root is closed to that user): the game, its clock and this script itself.
 install -m 755 "$game" "$work/bin/kimallus"
 install -m 644 "$fixed_time" "$work/bin/fixed_time.so"
+install -m 755 "$0" "$work/bin/wayland_test.sh"
 mkdir -m 700 "$work/run"
 mkdir -m 755 "$work/closes" "$work/win"
 
@@ -243,8 +245,9 @@ if [[ $(id -u) -eq 0 ]]; then
         useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
     fi
     chown -R "$user:" "$work"
-    chown root: "$work/bin" "$work/bin/kimallus" "$work/bin/fixed_time.so"
-    runuser -u "$user" -- env -i "${environment[@]}" bash "$0" --inside "$work" "$second" "$win"
+    chown -R root: "$work/bin"
+    runuser -u "$user" -- env -i "${environment[@]}" bash "$work/bin/wayland_test.sh" --inside \
+        "$work" "$second" "$win"
 else
-    env -i "${environment[@]}" bash "$0" --inside "$work" "$second" "$win"
+    env -i "${environment[@]}" bash "$work/bin/wayland_test.sh" --inside "$work" "$second" "$win"
 fi
