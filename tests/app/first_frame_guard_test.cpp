@@ -72,11 +72,17 @@ TEST_F(FirstFrameGuardTest, InputBeforeTheFirstFrameWaitsForTheRest)
         std::vector<QString> expected;
     };
     const std::vector<Case> cases = {
-        { "key", true, [](QWidget &w) { QTest::keyClick(&w, Qt::Key_A); },
+        { "key",
+          true,
+          [](QWidget &w) { QTest::keyClick(&w, Qt::Key_A); },
           { QStringLiteral("finish"), QStringLiteral("key") } },
-        { "mouse", true, [](QWidget &w) { QTest::mousePress(&w, Qt::LeftButton); },
+        { "mouse",
+          true,
+          [](QWidget &w) { QTest::mousePress(&w, Qt::LeftButton); },
           { QStringLiteral("finish"), QStringLiteral("press") } },
-        { "failed", false, [](QWidget &w) { QTest::mousePress(&w, Qt::LeftButton); },
+        { "failed",
+          false,
+          [](QWidget &w) { QTest::mousePress(&w, Qt::LeftButton); },
           { QStringLiteral("finish") } },
     };
     for (const Case &c : cases) {
