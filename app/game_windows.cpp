@@ -77,7 +77,8 @@ void GameWindows::Finish()
 void GameWindows::ShowMainWindow()
 {
     if (!finished_) {
-        guard_ = std::make_unique<FirstFrameGuard>(*main_, [this] { return FinishFromEventLoop(); });
+        guard_ =
+            std::make_unique<FirstFrameGuard>(*main_, [this] { return FinishFromEventLoop(); });
     }
     main_->Show();
 }
@@ -135,4 +136,3 @@ int RunGame()
     }
     return 0;
 }
-

@@ -143,4 +143,3 @@ std::unique_ptr<platform::TApplication> CreateApplication(int argc, char **argv)
     heldMessages.clear();
     return application;
 }
-

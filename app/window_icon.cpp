@@ -97,4 +97,3 @@ QIcon ApplicationWindowIcon(int largest)
 {
     return QIcon(new EmblemIconEngine(largest));
 }
-
