@@ -29,8 +29,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -84,8 +84,8 @@ OnServer WindowOnServer(const QWidget &widget)
             nullptr),
         &std::free);
     const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
-        xcb_get_window_attributes_reply(connection,
-                                        xcb_get_window_attributes(connection, window), nullptr),
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window),
+                                        nullptr),
         &std::free);
     OnServer on;
     on.client = QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
@@ -221,7 +221,10 @@ TEST_F(X11Windows, TheNameWindowYieldsToAClickOnTheMainWindow)
         SCOPED_TRACE(c.where);
         ShowNameWindow();
         ASSERT_TRUE(QTest::qWaitFor(
-            [] { return frmKysynimi->findChild<QObject *>(QStringLiteral("KeyboardClaim")) == nullptr; },
+            [] {
+                return frmKysynimi->findChild<QObject *>(QStringLiteral("KeyboardClaim"))
+                    == nullptr;
+            },
             Deadline))
             << "the name window kept claiming the keyboard";
         const QPoint at = c.point();
@@ -318,8 +321,8 @@ TEST_F(X11Windows, TheMessageBoxIsCentredAndWholeFromItsFirstFrame)
         qApp->installEventFilter(&watch);
         OnServer settled;
         InsideTheNextBox([&](QMessageBox &box) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value() && IsActive(box); },
-                                        Deadline));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return first.has_value() && IsActive(box); }, Deadline));
             settled = WindowOnServer(box);
         });
         platform::ShowMessage(text);
@@ -390,8 +393,8 @@ TEST_F(X11Windows, AMessageBoxDraggedAsideStaysThere)
                   QStringLiteral("mousedown"), QStringLiteral("1") });
         for (int step = 1; step <= 4; ++step) {
             const QPoint at = grip + QPoint(-50, 40) * step;
-            Xdotool({ QStringLiteral("mousemove"), QString::number(at.x()),
-                      QString::number(at.y()) });
+            Xdotool(
+                { QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()) });
         }
         Xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") });
         // Where the window manager put it at the end of the drag.
