@@ -117,10 +117,30 @@ void PassOn(const HeldMessage &message)
     }
 }
 
+// Whether the toolkit is about to try a Wayland display that cannot be found: the Wayland
+// library looks for a display's socket by name in XDG_RUNTIME_DIR, and without that folder it
+// says so in a line of its own before the toolkit gives up.
+bool WaylandWithoutRuntimeFolder()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool wayland = platform.isEmpty() ? qgetenv("XDG_SESSION_TYPE") == "wayland"
+                                            : platform.startsWith("wayland");
+    return wayland && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")
+        && !qgetenv("WAYLAND_DISPLAY").startsWith('/');
+}
+
 } // namespace
 
 std::unique_ptr<platform::TApplication> CreateApplication(int argc, char **argv)
 {
+    if (WaylandWithoutRuntimeFolder()) {
+        std::fputs("Kimallus: Wayland-näyttöön ei saada yhteyttä, koska ympäristöstä puuttuu "
+                   "XDG_RUNTIME_DIR. Käynnistä peli työpöydän istunnosta tai X11:n kautta: "
+                   "QT_QPA_PLATFORM=xcb kimallus\n",
+                   stderr);
+        std::fflush(stderr);
+        std::_Exit(0);
+    }
     // The toolkit keeps these for the life of the application object.
     static char defaultName[] = "kimallus";
     static int toolkitArgc = 1;
