@@ -239,19 +239,31 @@ TEST_F(X11Windows, TheNameWindowYieldsToAClickOnTheMainWindow)
 }
 
 // After the warning box of the name window, the name window has the keyboard again, even when
-// the window manager gives it to the main window as the box closes.
+// the window manager gives it to the main window as the box closes, or after.
 TEST_F(X11Windows, AfterTheWarningBoxTheNameWindowIsActiveAgain)
 {
-    ShowNameWindow();
-    InsideTheNextBox([](QMessageBox &box) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return IsActive(box); }, Deadline));
-        box.done(0);
-        // What a window manager's focus does when a dialog closes: back to the main window.
-        frmHelmala->activateWindow();
-    });
-    frmKysynimi->Varoita();
-    EXPECT_TRUE(QTest::qWaitFor([] { return IsActive(*frmKysynimi); }, Deadline));
-    EXPECT_TRUE(Keeps([] { return IsActive(*frmKysynimi); }));
+    for (const bool after : { false, true }) {
+        SCOPED_TRACE(after ? "after" : "as the box closes");
+        ShowNameWindow();
+        // The player types, which ends the keyboard claim of the showing.
+        QTest::keyClick(frmKysynimi->edName, Qt::Key_A);
+        InsideTheNextBox([after](QMessageBox &box) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return IsActive(box); }, Deadline));
+            box.done(0);
+            // What a window manager's focus may do when a dialog closes: go back to the main
+            // window (as a pager asks, which the window manager always obeys).
+            if (!after) {
+                Xdotool({ QStringLiteral("windowactivate"), Id(*frmHelmala) });
+            }
+        });
+        frmKysynimi->Varoita();
+        if (after) {
+            Xdotool({ QStringLiteral("windowactivate"), Id(*frmHelmala) });
+        }
+        EXPECT_TRUE(QTest::qWaitFor([] { return IsActive(*frmKysynimi); }, Deadline));
+        EXPECT_TRUE(Keeps([] { return IsActive(*frmKysynimi); }));
+        frmKysynimi->Hide();
+    }
 }
 
 // "Apua!" and "Korkeimmat voitot" bring back the window they show when it is minimised.
