@@ -168,11 +168,12 @@ public:
 protected:
     bool event(QEvent *event) override
     {
-        const bool result = QMessageBox::event(event);
         if (event->type() == QEvent::LayoutRequest && isVisible()) {
+            // Not QMessageBox's own sizing, which would show the box at its width for a moment.
             Fit(placing_);
+            return true;
         }
-        return result;
+        return QMessageBox::event(event);
     }
     void changeEvent(QEvent *event) override
     {
