@@ -95,6 +95,8 @@ QMargins FrameOf(const QWidget &window)
     if (const std::optional<QMargins> frame = X11Frame(window)) {
         return *frame;
     }
+    // While a window manager frames the window, Qt can work out a frame from the half-built one
+    // that reaches into the window: that is none yet.
     const QMargins frame = window.windowHandle()->frameMargins();
     if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0) {
         return QMargins();
