@@ -17,13 +17,8 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
-#include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <optional>
 #include <utility>
 
 namespace platform {
@@ -50,53 +45,18 @@ void ShowBox(BoxKind kind, const QString &text)
     CreateBox(kind, text)->exec();
 }
 
-// The frame that an X11 window manager has put around window (_NET_FRAME_EXTENTS), read from the
-// X server: Qt 6.4 keeps what it found for a window until the window system next moves or
-// resizes it, and asked before the window manager framed the window it found none. Nothing on
-// other platforms.
-std::optional<QMargins> X11Frame(const QWidget &window)
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return std::nullopt;
-    }
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 != nullptr ? x11->connection() : nullptr;
-    if (connection == nullptr || window.windowHandle() == nullptr) {
-        return std::nullopt;
-    }
-    static const xcb_atom_t extents = [connection] {
-        const char name[] = "_NET_FRAME_EXTENTS";
-        const auto reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
-        const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return atom;
-    }();
-    const auto reply = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.winId()), extents,
-                         XCB_ATOM_CARDINAL, 0, 4),
-        nullptr);
-    std::optional<QMargins> frame;
-    if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
-        const auto *values = static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
-        frame = QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
-    }
-    std::free(reply);
-    return frame;
-}
-
-// The frame that the window system has given window; none while it is not known.
+// The frame that the window system has given window; none while it is not known. Asked of the
+// window each time, and only once it is shown: the widget keeps a copy of its own that can stay
+// empty after the window manager framed the window, and Qt 6.4 on X11 keeps what it found for a
+// window until the window system next moves or resizes it, so that asked before the window
+// manager framed the window, it would keep "no frame" all that time. While a window manager
+// frames the window, Qt can also work out a frame from the half-built one that reaches into the
+// window: that is none yet.
 QMargins FrameOf(const QWidget &window)
 {
     if (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
         return QMargins();
     }
-    if (const std::optional<QMargins> frame = X11Frame(window)) {
-        return *frame;
-    }
-    // While a window manager frames the window, Qt can work out a frame from the half-built one
-    // that reaches into the window: that is none yet.
     const QMargins frame = window.windowHandle()->frameMargins();
     if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0) {
         return QMargins();

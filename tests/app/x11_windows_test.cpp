@@ -249,6 +249,10 @@ TEST_F(X11Windows, AfterTheWarningBoxTheNameWindowIsActiveAgain)
         QTest::keyClick(frmKysynimi->edName, Qt::Key_A);
         InsideTheNextBox([after](QMessageBox &box) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return IsActive(box); }, Deadline));
+            // It stays above the window that showed it.
+            EXPECT_EQ(
+                Property(static_cast<xcb_window_t>(box.winId()), "WM_TRANSIENT_FOR"),
+                std::vector<std::uint32_t> { static_cast<std::uint32_t>(frmKysynimi->winId()) });
             box.done(0);
             // What a window manager's focus may do when a dialog closes: go back to the main
             // window (as a pager asks, which the window manager always obeys).
