@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace platform {
@@ -24,6 +25,17 @@ public:
         setObjectName(QStringLiteral("KeyboardClaim"));
         QCoreApplication::instance()->installEventFilter(this);
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &KeyboardClaim::FocusMoved);
+        held_.setSingleShot(true);
+        held_.setInterval(HeldFor);
+        connect(&held_, &QTimer::timeout, this, &KeyboardClaim::End);
+        if (QGuiApplication::focusWindow() == form_->windowHandle()) {
+            held_.start();
+        }
+        // A window that the window system never lets have the keyboard stops asking.
+        giveUp_.setSingleShot(true);
+        giveUp_.setInterval(GiveUpAfter);
+        connect(&giveUp_, &QTimer::timeout, this, &KeyboardClaim::End);
+        giveUp_.start();
     }
 
 protected:
@@ -44,18 +56,33 @@ protected:
     }
 
 private:
+    // The stray activations come from the showing itself: the toolkit's own late activation of
+    // the window under a closed message box, a window manager's focus falling back to that
+    // window. Both come before the window has kept the keyboard for a moment; what comes after
+    // that is the player's doing (a click on another window's frame, which the game never sees),
+    // and stands.
+    static constexpr int HeldFor = 750;
+    static constexpr int GiveUpAfter = 5000;
+
     void FocusMoved(QWindow *focus)
     {
         if (!form_->isVisible()) {
             End();
-        } else if (focus != nullptr && focus != form_->windowHandle()) {
-            form_->raise();
-            form_->activateWindow();
+        } else if (focus == form_->windowHandle()) {
+            held_.start();
+        } else {
+            held_.stop();
+            if (focus != nullptr) {
+                form_->raise();
+                form_->activateWindow();
+            }
         }
     }
 
     void End()
     {
+        held_.stop();
+        giveUp_.stop();
         setObjectName(QString());
         QCoreApplication::instance()->removeEventFilter(this);
         disconnect(qGuiApp, nullptr, this, nullptr);
@@ -63,6 +90,8 @@ private:
     }
 
     TForm *form_;
+    QTimer held_;
+    QTimer giveUp_;
 };
 
 } // namespace

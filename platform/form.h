@@ -34,11 +34,13 @@ public:
     void Show();
     void Hide();
     void Close();
-    // Show for a window that the player types into next: until the player first presses a key,
-    // a mouse button, a finger or a pen, or the window hides, it asks to be activated again
-    // whenever another window of the game becomes active. The window system may activate the
-    // window under a message box that has just closed some time after this one has shown (Qt
-    // 6.4 on Wayland does), and the keys would go there.
+    // Show for a window that the player types into next: until the window has kept the keyboard
+    // for a moment, it asks to be activated again whenever another window of the game becomes
+    // active. The window system may activate the window under a message box that has just closed
+    // some time after this one has shown (Qt 6.4 on Wayland does, and a window manager's focus
+    // may fall back there), and the keys would go there. The claim ends at once when the player
+    // presses a key, a mouse button, a finger or a pen, or when the window hides; after the
+    // moment, whatever the player or the window manager chooses stands.
     void ShowAndKeepKeyboard();
 
     // Places the window with its outer top-left corner at (left, top) and its client area

@@ -85,9 +85,9 @@ void TfrmKysynimi::Varoita()
     edPoint->setEnabled(false);
     edPoint->setEnabled(true);
     platform::ShowMessage(QStringLiteral("Eipäs yritetä!"));
-    // The window manager may give the focus back to another window of the game once the box
-    // has closed: this window asked, so it takes it back.
-    activateWindow();
+    // The window manager may give the focus to another window of the game once the box has
+    // closed, and later than this: this window asked, so it keeps the keyboard.
+    ShowAndKeepKeyboard();
     // The sum box's focus was the last that a screen reader heard of; once the box has closed
     // and this window is active again, tell it where the focus really is.
     const auto tellFocus = [this] {

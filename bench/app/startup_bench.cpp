@@ -1,7 +1,7 @@
 // Start-up to the main window shown: building the four windows (pictures, image lists, score
 // table) and showing the main window, in a folder without a score file.
+#include "app/game_windows.h"
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "platform/application.h"
 
 #include <QApplication>

@@ -1,8 +1,9 @@
 // The game takes nothing from its command line, and ends with status 0 even when it cannot
 // open a window. This binary makes its own application object from a hostile command line, as
 // the game's main does, so it has its own main.
+#include "app/game_windows.h"
 #include "app/main_window.h"
-#include "app/startup.h"
+#include "app/toolkit.h"
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/message_box.h"
@@ -71,12 +72,18 @@ struct NoDisplayCase
     const char *name;
     QStringList unset;
     QStringList set;
+    QString said =
+        QStringLiteral("Kimallus tarvitsee graafisen näytön, eikä yhteyttä näyttöön saatu.\n");
 };
 
 // Without a display the game says so in one line on standard error and ends with status 0,
 // instead of the toolkit's abort.
 TEST(CommandLine, WithoutADisplayTheGameSaysSoInOneLineAndEndsWithZero)
 {
+    const QString noRuntimeFolder =
+        QStringLiteral("Kimallus: Wayland-näyttöön ei saada yhteyttä, koska ympäristöstä puuttuu "
+                       "XDG_RUNTIME_DIR. Käynnistä peli työpöydän istunnosta tai X11:n kautta: "
+                       "QT_QPA_PLATFORM=xcb kimallus\n");
     const NoDisplayCase cases[] = {
         { "no display at all",
           { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE" },
@@ -88,6 +95,18 @@ TEST(CommandLine, WithoutADisplayTheGameSaysSoInOneLineAndEndsWithZero)
           { "DISPLAY" },
           { "QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=kimallus-no-display",
             "XDG_RUNTIME_DIR=/tmp" } },
+        // The Wayland library would say so in a line of its own before the game's.
+        { "Wayland without XDG_RUNTIME_DIR",
+          { "DISPLAY", "XDG_RUNTIME_DIR" },
+          { "QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=wayland-0" },
+          noRuntimeFolder },
+        { "a Wayland session without XDG_RUNTIME_DIR",
+          { "DISPLAY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM" },
+          { "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0" },
+          noRuntimeFolder },
+        { "Wayland without XDG_RUNTIME_DIR, the display named by its path",
+          { "DISPLAY", "XDG_RUNTIME_DIR" },
+          { "QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=/tmp/kimallus-no-display" } },
     };
     for (const NoDisplayCase &c : cases) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -105,10 +124,7 @@ TEST(CommandLine, WithoutADisplayTheGameSaysSoInOneLineAndEndsWithZero)
         ASSERT_TRUE(game.waitForFinished(60000)) << c.name;
         EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << c.name;
         EXPECT_EQ(game.exitCode(), 0) << c.name;
-        EXPECT_EQ(
-            QString::fromUtf8(game.readAllStandardError()),
-            QStringLiteral("Kimallus tarvitsee graafisen näytön, eikä yhteyttä näyttöön saatu.\n"))
-            << c.name;
+        EXPECT_EQ(QString::fromUtf8(game.readAllStandardError()), c.said) << c.name;
         EXPECT_TRUE(game.readAllStandardOutput().isEmpty()) << c.name;
     }
 }

@@ -374,6 +374,31 @@ TEST_P(Scratching, GoesOnOnATicketBoughtWhileTheButtonIsHeld)
     EXPECT_EQ(foreign, 0) << "pixels that are neither the coating nor the new base picture";
 }
 
+// A quick second stroke starts with the second press of a double click, which some platforms
+// deliver as a double click alone: it scratches as a press does, and the release ends it.
+TEST_P(Scratching, TheSecondPressOfADoubleClickScratches)
+{
+    const Qt::MouseButton button = GetParam();
+    frmHelmala->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frmHelmala));
+    frmHelmala->btnUusi->click();
+    QTest::mouseClick(Window(), button, {}, OnTicket(100, 220));
+    const QImage covered = frmHelmala->imArpa->Picture();
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons, int x) {
+        const QPointF at(x, 220);
+        QMouseEvent event(type, at, frmHelmala->imArpa->mapToGlobal(at), button, buttons, {});
+        QApplication::sendEvent(frmHelmala->imArpa, &event);
+    };
+    send(QEvent::MouseButtonDblClick, button, 100);
+    EXPECT_EQ(frmHelmala->Scratching, 1);
+    for (int x = 100; x <= 160; x += 2) {
+        send(QEvent::MouseMove, button, x);
+    }
+    send(QEvent::MouseButtonRelease, Qt::NoButton, 160);
+    EXPECT_EQ(frmHelmala->Scratching, 0);
+    EXPECT_GT(Differences(covered, frmHelmala->imArpa->Picture()), 100);
+}
+
 INSTANTIATE_TEST_SUITE_P(AnyButton, Scratching,
                          ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton));
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary folder with DESTDIR and checks what a desktop gets: the
 # game, the desktop entry and the metainfo (both as the validators accept them), the icons at
-# every size, the license, and a launcher that starts the game in the player's data folder.
+# every size, the license, a launcher that starts the game in the player's data folder, and an
+# uninstall that leaves the tree as it was.
 # Usage: install_test.sh <build folder> <application id>
 set -euo pipefail
 build=$1
@@ -56,15 +57,18 @@ fi
 
 # The validators accept the desktop entry and the metainfo, and the metainfo fits the tree.
 desktop=$usr/share/applications/$id.desktop
-# SingleMainWindow came with version 1.5 of the freedesktop desktop-entry standard; a validator of
-# an older version (Debian 12's knows 1.4) takes it for an unknown key, so it checks the rest.
-validated=$desktop
-if desktop-file-validate --help | grep -q -E "[Ss]pecification 1\.[0-4]\b"; then
-    validated=$work/entry-before-1.5.desktop
-    grep -v '^SingleMainWindow=' "$desktop" >"$validated"
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
+# SingleMainWindow (version 1.5 of the desktop-entry standard) is there exactly where this
+# system's validator accepts it; GNOME's older key is there always.
+probe=$work/probe.desktop
+printf '[Desktop Entry]\nType=Application\nName=Probe\nExec=probe\nSingleMainWindow=true\n' >"$probe"
+if desktop-file-validate "$probe" >/dev/null 2>&1; then
+    grep -qx 'SingleMainWindow=true' "$desktop" || fail "the desktop entry lacks SingleMainWindow=true"
+else
+    ! grep -q '^SingleMainWindow=' "$desktop" ||
+        fail "the desktop entry has SingleMainWindow, which this system's validator rejects"
 fi
-desktop-file-validate "$validated" || fail "desktop-file-validate rejects the desktop entry"
-grep -qx 'SingleMainWindow=true' "$desktop" || fail "the desktop entry lacks SingleMainWindow=true"
+grep -qx 'X-GNOME-SingleWindow=true' "$desktop" || fail "the desktop entry lacks X-GNOME-SingleWindow=true"
 appstreamcli validate --pedantic --no-net "$usr/share/metainfo/$id.metainfo.xml" ||
     fail "appstreamcli rejects the metainfo"
 appstreamcli validate-tree --no-net "$usr" || fail "appstreamcli rejects the installed tree"
@@ -83,6 +87,29 @@ install_into "$work/opt" /opt/kimallus
 other=$(entry_value Exec "$work/opt/opt/kimallus/share/applications/$id.desktop")
 [[ $other == /opt/kimallus/* && -x $work/opt$other ]] ||
     fail "installed under /opt/kimallus, Exec=$other"
+
+# Uninstalled as the README says, the tree is as it was before, even after two installs: the
+# installed files and the folders that the install made go, and nothing else. Folders that were
+# there stay, and so does another program's file in a folder that the game shares.
+pristine=$work/pristine
+mkdir -p "$pristine/usr/share/applications" "$pristine/usr/share/man/man1" \
+    "$pristine/usr/share/icons/hicolor/48x48/apps" "$pristine/usr/libexec"
+touch "$pristine/usr/share/applications/other.desktop" \
+    "$pristine/usr/share/icons/hicolor/48x48/apps/other.png"
+tree() { (cd "$pristine" && find . -printf '%p %y %m\n' | sort); }
+before=$(tree)
+install_into "$pristine" /usr
+install_into "$pristine" /usr
+[[ -d $pristine/usr/libexec/kimallus && -d $pristine/usr/share/icons/hicolor/16x16/apps ]] ||
+    fail "the install made no folders of its own"
+# The README's two commands, each path under DESTDIR.
+sed "s|^|$pristine|" "$build/install_manifest.txt" | xargs -d '\n' rm -f --
+sed "s|^|$pristine|" "$build/install_folders.txt" |
+    xargs -r -d '\n' rmdir --ignore-fail-on-non-empty --
+after=$(tree)
+[[ $before == "$after" ]] ||
+    fail "the uninstall did not give back the tree as it was:
+$(diff <(echo "$before") <(echo "$after"))"
 
 # The launcher starts the game in $XDG_DATA_HOME/kimallus, made when missing. A stand-in game
 # says where it was started.

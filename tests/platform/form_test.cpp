@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class CountingForm : public platform::TForm
@@ -45,43 +47,57 @@ bool IsActive(const QWidget &window)
 
 // A window shown to be typed into takes the keyboard back when the window system activates
 // another window of the game (the one under a message box that has just closed), until the
-// player first acts; after that the player's choice stands.
-TEST(Form, ShowAndKeepKeyboardTakesTheKeyboardBackUntilThePlayerActs)
+// player first acts (a key or a mouse button), or it has held the keyboard for a moment; after
+// that the player's or the window manager's choice stands. Hidden, it claims nothing.
+TEST(Form, ShowAndKeepKeyboardTakesTheKeyboardBackOnlyForAMoment)
 {
-    platform::TForm under;
-    platform::TForm typedInto;
-    under.Show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return IsActive(under); }));
-    typedInto.ShowAndKeepKeyboard();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return IsActive(typedInto); }));
+    struct Case
+    {
+        const char *name;
+        std::function<void(platform::TForm &)> ends;
+    };
+    const auto claimed = [](const platform::TForm &form) {
+        return form.findChild<QObject *>(QStringLiteral("KeyboardClaim")) != nullptr;
+    };
+    const Case cases[] = {
+        { "a key", [](platform::TForm &form) { QTest::keyClick(&form, Qt::Key_A); } },
+        { "a mouse button",
+          [](platform::TForm &form) { QTest::mouseClick(&form, Qt::LeftButton); } },
+        { "the moment passing",
+          [&](platform::TForm &form) {
+              EXPECT_TRUE(QTest::qWaitFor([&] { return !claimed(form); }, 10000));
+          } },
+        { "hiding", [](platform::TForm &form) { form.Hide(); } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::TForm under;
+        platform::TForm typedInto;
+        under.Show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return IsActive(under); }));
+        typedInto.ShowAndKeepKeyboard();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return IsActive(typedInto); }));
 
-    bool underWasActivated = false;
-    const auto connection =
-        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, [&](QWindow *focus) {
-            if (focus == under.windowHandle()) {
-                underWasActivated = true;
-            }
-        });
-    under.activateWindow();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return underWasActivated && IsActive(typedInto); }))
-        << "a stray activation took the keyboard";
-    QObject::disconnect(connection);
+        bool underWasActivated = false;
+        const auto connection =
+            QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, [&](QWindow *focus) {
+                if (focus == under.windowHandle()) {
+                    underWasActivated = true;
+                }
+            });
+        under.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return underWasActivated && IsActive(typedInto); }))
+            << "a stray activation took the keyboard";
+        QObject::disconnect(connection);
 
-    QTest::keyClick(&typedInto, Qt::Key_A);
-    under.activateWindow();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return IsActive(under); }))
-        << "the player's own choice was overruled";
-    QTest::qWait(50);
-    EXPECT_TRUE(IsActive(under));
-
-    // Hidden, it claims nothing.
-    typedInto.ShowAndKeepKeyboard();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return IsActive(typedInto); }));
-    typedInto.Hide();
-    under.activateWindow();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return IsActive(under); }));
-    QTest::qWait(50);
-    EXPECT_FALSE(typedInto.isVisible());
+        c.ends(typedInto);
+        under.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return IsActive(under); }))
+            << "the player's own choice was overruled";
+        QTest::qWait(50);
+        EXPECT_TRUE(IsActive(under));
+        EXPECT_FALSE(claimed(typedInto));
+    }
 }
 
 TEST(Form, IsPlacedByItsOuterCornerWithTheDesignedClientArea)

@@ -173,3 +173,30 @@ TEST(MessageBox, IsCentredAsShownAndWrapsOnlyBeyondHalfTheScreen)
 }
 
 } // namespace
+
+namespace {
+
+// A box that the window manager minimises all the same comes back as soon as a window of the game
+// is active again: a minimised modal box would leave a game that takes no input.
+TEST(MessageBox, AMinimisedBoxComesBackWithTheGame)
+{
+    QWidget game;
+    game.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&game));
+    bool cameBack = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+        box->showMinimized();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->isMinimized(); }));
+        game.activateWindow();
+        cameBack = QTest::qWaitFor(
+            [&] { return !box->isMinimized() && QApplication::activeWindow() == box; });
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    platform::ShowMessage(QStringLiteral("Eipäs yritetä!"));
+    EXPECT_TRUE(cameBack);
+}
+
+} // namespace

@@ -1,7 +1,7 @@
 // Redeeming through the real main window: the score file read at start-up and written at close,
 // the messages of "Lunasta" in their order, the table and the name-entry window that follow.
+#include "app/game_windows.h"
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "platform/form.h"
 #include "platform/message_box.h"
 #include "random/random.h"

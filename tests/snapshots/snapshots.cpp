@@ -1,8 +1,8 @@
 // Renders every window of the game in its main states to PNG files, for looking at. Run with
 // QT_SCALE_FACTOR set to see the windows as a high-DPI screen shows them.
 // Usage: kimallus_snapshots <output folder>
+#include "app/game_windows.h"
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "help/help_window.h"
 #include "platform/application.h"
 #include "platform/message_box.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/game_windows.h"
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
 #include "random/random.h"

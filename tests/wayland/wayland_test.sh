@@ -3,10 +3,11 @@
 # headless back end (no display, no input devices, the pixman renderer), started here.
 #  1. Closes by the compositor: each of 30 games ends within 3 s of its close, with status 0, the
 #     table saved and no temporary file left.
-#  2. Five wins: after the win message is closed, the name-entry window keeps the keyboard, so
+#  2. Six wins: after the win message is closed, the name-entry window keeps the keyboard, so
 #     that a name with a space, typed by wtype through the compositor's virtual keyboard, goes into
 #     the table. sway is told to give the focus to every window that asks to be activated, as some
-#     desktops do, so a stray activation of the main window takes the keyboard away.
+#     desktops do, so a stray activation of the main window takes the keyboard away. In the first,
+#     a click on the main window (the seat's pointer) brings it forward, and it keeps the keyboard.
 # sway refuses to run as root: as root the test makes an unprivileged user (kimallus-test) and
 # runs the compositor and the games as that user; otherwise as the caller.
 # Usage: wayland_test.sh <game> <winning_time> <fixed_time.so>
@@ -167,11 +168,21 @@ EOF
         fi
     }
     not_shown() { ! has_window "$@"; }
-    # Each round buys the (winning) ticket, redeems it, closes the win message with Enter and
-    # types a name into the name-entry window. Whether the stray activation comes before or
-    # after the new window is a race, so it is run several times.
+    # Whether the stray activation comes before or after the new window is a race, so the round
+    # is run several times.
     step "the main window did not appear" 30000 has_window "$game_pid" "$main_title"
-    for round in $(seq "$wins"); do
+    # window_rect <pid> <title>: "x y width height" of the window on the output.
+    window_rect() {
+        swaymsg -t get_tree | jq -r --argjson pid "$1" --arg name "$2" \
+            'first(.. | objects | select(.pid? == $pid and .name? == $name) | .rect
+                   | "\(.x) \(.y) \(.width) \(.height)")'
+    }
+    # win_and_name <round> [click]: buys the winning ticket, redeems it, closes the win message
+    # and types a name into the name-entry window. With click, the player first clicks the main
+    # window once the name window has had the keyboard for a moment: the main window must come
+    # forward and keep the keyboard, and the player then goes back to the name window.
+    win_and_name() {
+        local round=$1
         swaymsg "[pid=$game_pid title=\"^Kimallus - \"] focus" >/dev/null
         step "round $round: the main window did not get the keyboard" 30000 is_focused "$main_title"
         # Lunasta has the focus: Shift+Tab goes back to "Uusi arpa, kerpele!", which Space
@@ -184,11 +195,37 @@ EOF
         # The window must have the keyboard, and keep it while the player starts to type.
         step "round $round: the name-entry window did not keep the keyboard" 10000 \
             keeps_focus "$name_title" 1000
+        if [[ ${2:-} == click ]]; then
+            local mx my mw mh nx ny nw nh x y
+            read -r mx my mw mh < <(window_rect "$game_pid" "$main_title")
+            read -r nx ny nw nh < <(window_rect "$game_pid" "$name_title")
+            # A corner of the main window that the name window does not cover.
+            for corner in "$((mx + 6)) $((my + 6))" "$((mx + mw - 6)) $((my + 6))" \
+                "$((mx + 6)) $((my + mh - 6))" "$((mx + mw - 6)) $((my + mh - 6))"; do
+                read -r x y <<<"$corner"
+                ((x < nx || x >= nx + nw || y < ny || y >= ny + nh)) && break
+            done
+            swaymsg seat - cursor set "$x" "$y" >/dev/null
+            swaymsg seat - cursor press button1 >/dev/null
+            swaymsg seat - cursor release button1 >/dev/null
+            step "round $round: a click did not bring the main window forward" 10000 \
+                is_focused "$main_title"
+            step "round $round: the name-entry window took the keyboard back from the click" \
+                10000 keeps_focus "$main_title" 1500
+            swaymsg "[pid=$game_pid title=\"^Annapa \"] focus" >/dev/null
+            step "round $round: the name-entry window did not get the keyboard back" 10000 \
+                is_focused "$name_title"
+        fi
         wtype "Anna Ää $round"
         # Shift+Tab goes from the name box back to OK, which Space presses.
         wtype -M shift -k Tab -m shift -k space
         step "round $round: OK did not close the name-entry window" 10000 \
             not_shown "$game_pid" "$name_title"
+    }
+    # A round before the others, whose entry ends below the five.
+    win_and_name 0 click
+    for round in $(seq "$wins"); do
+        win_and_name "$round"
     done
     started=$(now_ms)
     swaymsg "[pid=$game_pid title=\"^Kimallus - \"] kill" >/dev/null
@@ -228,9 +265,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
 mkdir -m 755 "$work/bin"
-# Copies that the unprivileged user may run wherever the build folder is.
+# Copies that the unprivileged user may run wherever the build folder and this script are (a
+# checkout under /root is closed to that user): the game, its clock and this script itself.
 install -m 755 "$game" "$work/bin/kimallus"
 install -m 644 "$fixed_time" "$work/bin/fixed_time.so"
+install -m 755 "$0" "$work/bin/wayland_test.sh"
 mkdir -m 700 "$work/run"
 mkdir -m 755 "$work/closes" "$work/win"
 
@@ -243,8 +282,9 @@ if [[ $(id -u) -eq 0 ]]; then
         useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
     fi
     chown -R "$user:" "$work"
-    chown root: "$work/bin" "$work/bin/kimallus" "$work/bin/fixed_time.so"
-    runuser -u "$user" -- env -i "${environment[@]}" bash "$0" --inside "$work" "$second" "$win"
+    chown -R root: "$work/bin"
+    runuser -u "$user" -- env -i "${environment[@]}" bash "$work/bin/wayland_test.sh" --inside \
+        "$work" "$second" "$win"
 else
-    env -i "${environment[@]}" bash "$0" --inside "$work" "$second" "$win"
+    env -i "${environment[@]}" bash "$work/bin/wayland_test.sh" --inside "$work" "$second" "$win"
 fi

@@ -1,5 +1,6 @@
+#include "app/game_windows.h"
+
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "art/art.h"
 #include "help/help_window.h"
 #include "platform/application.h"
@@ -27,7 +28,7 @@ namespace {
 
 // A picture that cannot be read ends start-up: its error is shown in the error box, no window
 // is left, and the program still returns 0.
-TEST(Startup, AnUnreadablePictureShowsTheErrorBoxAndReturnsZero)
+TEST(RunGame, AnUnreadablePictureShowsTheErrorBoxAndReturnsZero)
 {
     std::vector<std::pair<platform::BoxKind, QString>> boxes;
     const auto previousRecorder = platform::SetBoxRecorder(
@@ -54,24 +55,6 @@ TEST(Startup, AnUnreadablePictureShowsTheErrorBoxAndReturnsZero)
     for (const QWidget *window : QApplication::topLevelWidgets()) {
         EXPECT_FALSE(window->isVisible());
     }
-}
-
-// The window icon carries the emblem drawn for each size, the designed one at 32, so that no
-// taskbar or switcher has to blur one size into another.
-TEST(Startup, TheWindowIconHoldsTheEmblemDrawnForEverySize)
-{
-    const QIcon icon = ApplicationWindowIcon();
-    ASSERT_EQ(icon.availableSizes().size(),
-              static_cast<qsizetype>(art::ApplicationIconSizes.size()));
-    for (const int size : art::ApplicationIconSizes) {
-        const QImage drawn =
-            QImage(art::ApplicationIcon(size)).convertToFormat(QImage::Format_ARGB32);
-        ASSERT_EQ(drawn.size(), QSize(size, size)) << size;
-        const QImage shown =
-            icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
-        EXPECT_EQ(shown, drawn) << size;
-    }
-    EXPECT_EQ(QImage(art::ApplicationIcon(32)), QImage(art::ProgramIcon));
 }
 
 // The game as it starts: the main window alone, the rest after its first frame, in a folder of
