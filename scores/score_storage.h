@@ -26,7 +26,7 @@ public:
 
     // Saves table. Returns false, with the file as it was, when the save did not happen: the
     // file is read-only, cannot be read, is no regular file, or a call failed. On success table
-    // becomes what was written and no place is marked as a win of this run any more.
+    // becomes what was written, its wins of this run marked as saved with the names written.
     //
     // Under an exclusive lock on the file's folder, and one on the file itself (for a folder that
     // cannot be opened to be locked), the file is read anew. When it no longer
