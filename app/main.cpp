@@ -1,3 +1,4 @@
+#include "app/session_end.h"
 #include "app/startup.h"
 
 #include "platform/application.h"
@@ -6,7 +7,9 @@
 
 int main(int argc, char **argv)
 {
+    SessionEnd::CatchSignals();
     auto application = CreateApplication(argc, argv);
+    const SessionEnd sessionEnd;
     const int status = RunGame();
     EndProcess(std::move(application), status);
 }
