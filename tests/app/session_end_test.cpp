@@ -25,7 +25,7 @@ constexpr int Signals[] = { SIGTERM, SIGHUP, SIGINT };
 TEST(SessionEnd, EachSignalEndsTheGameFromTheEventLoop)
 {
     int ends = 0;
-    const SessionEnd sessionEnd([&] { ++ends; }, [] { });
+    const SessionEnd sessionEnd([&] { ++ends; }, [] {});
     for (const int number : Signals) {
         SCOPED_TRACE(number);
         ends = 0;
@@ -44,7 +44,7 @@ TEST(SessionEnd, ASignalBeforeTheWatchWaitsForIt)
     SessionEnd::CatchSignals();
     ASSERT_EQ(std::raise(SIGTERM), 0);
     int ends = 0;
-    const SessionEnd sessionEnd([&] { ++ends; }, [] { });
+    const SessionEnd sessionEnd([&] { ++ends; }, [] {});
     EXPECT_TRUE(QTest::qWaitFor([&] { return ends > 0; }, 10000));
 }
 
@@ -109,8 +109,9 @@ TEST_F(EndingBySignal, NoBoxIsShownEvenWhenTheSaveFails)
     });
     // The refusal: its first message is open when the signal comes, and the second would follow.
     frmHelmala->btnLunasta->click();
-    EXPECT_EQ(boxes, QStringList { QStringLiteral(
-                         "Mitäs helvettiä tänne tullaan ilman oikeita voittoja?!?!?!") });
+    EXPECT_EQ(boxes,
+              QStringList {
+                  QStringLiteral("Mitäs helvettiä tänne tullaan ilman oikeita voittoja?!?!?!") });
     EXPECT_FALSE(frmHelmala->isVisible());
 }
 
