@@ -5,6 +5,7 @@
 #include "platform/message_box.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -65,10 +66,23 @@ SessionEnd::SessionEnd(std::function<void()> endGame, std::function<void()> save
         // without a close (the display gone, the process killed).
         connect(application, &QGuiApplication::commitDataRequest, this,
                 [this](QSessionManager &) { saveTable_(); });
+        application->installEventFilter(this);
     }
 }
 
 SessionEnd::~SessionEnd() = default;
+
+bool SessionEnd::eventFilter(QObject *watched, QEvent *event)
+{
+    // The game never asks itself to quit (its close ends the event loop); the platform does when
+    // the session has ended. Left to the toolkit, that would close every window, and a failed
+    // save would show its box to nobody and hold up the end.
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+        endGame_();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 void SessionEnd::ReadSignals()
 {

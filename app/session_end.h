@@ -12,7 +12,9 @@ class QSocketNotifier;
 //   SIGINT (Ctrl+C there) close the main window, which saves the table, and the program ends
 //   with status 0. From then on no box is shown: nobody may be there to answer it, and a box
 //   would hold the shutdown up.
-// - The session manager's request to save (X11 session management) saves the table.
+// - The session manager's request to save (X11 session management) saves the table; its word
+//   that the session has ended (which reaches the application as a request to quit) ends the
+//   game as a signal does.
 // A signal handler only writes the signal's number to a pipe; the event loop reads the pipe and
 // does the rest, so nothing happens inside the handler but that write.
 class SessionEnd : public QObject
@@ -36,6 +38,9 @@ public:
     static void EndGame();
     // Saves the main window's table, without a word when that fails.
     static void SaveTable();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ReadSignals();

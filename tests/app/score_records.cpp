@@ -19,7 +19,8 @@ int main(int argc, char **argv)
     if (!file) {
         return 1;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
     Generator generator;
     const HighscoreTable table = ParseScoreFile(bytes, generator);
     for (int place = 0; place < PlaceCount; ++place) {

@@ -9,14 +9,20 @@
 #             in the file, each once, each with its name.
 #   display:  the X server is killed under a game right after the name's OK: the file holds the
 #             named win.
+#   session:  a session manager asks the game to save as the session ends, after a named win: the
+#             named win is in the file (removed before, so that only this save can bring it back);
+#             then the session ends, and the game ends with status 0 without a box, also when the
+#             close's save fails (the file made read-only).
 # Every ticket of these games is the winning one: their clock is frozen on a winning second.
-# Usage: session_end_x11.sh signals|display <game> <winning_time> <fixed_time.so> <score_records>
+# Usage: session_end_x11.sh signals|display|session <game> <winning_time> <fixed_time.so>
+#        <score_records> <session_manager>
 set -euo pipefail
 
 mode=$1
 game=$2
 fixed_time=$4
 records=$5
+session_manager=${6:-}
 read -r second win < <("$3")
 
 # The windows' titles, as regular expressions in ASCII (xdotool matches in the C locale).
@@ -185,6 +191,36 @@ display)
         wait "$pid" 2>/dev/null || true
         has_entry "$folder" "$win" "Nimi" ||
             { fail "the display gone: the named win is not on the disk"; show_file "$folder"; }
+    fi
+    ;;
+session)
+    folder=$work/session
+    mkdir -p "$folder"
+    coproc manager {
+        cd "$folder" && exec env LD_PRELOAD="$fixed_time" KIMALLUS_FIXED_TIME="$second" \
+            "$session_manager" "$game" 2>>"$work/games.stderr"
+    }
+    # answer <word>: the session manager's next line, within 20 s, starts with the word.
+    answer() {
+        local line=
+        read -r -t 20 -u "${manager[0]}" line || true
+        [[ $line == "$1"* ]] && reply=${line#"$1"} && reply=${reply# }
+    }
+    answer pid || fail "the session manager did not start the game"
+    pid=$reply
+    game_pids+=("$pid")
+    answer registered || fail "the game did not register with the session manager"
+    if redeem "$pid" && name "$pid" "Nimi"; then
+        wait_for 20 shown "$pid" "$list_title" || fail "the list did not appear"
+        rm -f "$folder/HELMALA.SCR"
+        echo save >&"${manager[1]}"
+        answer saved || fail "the game did not report its save"
+        has_entry "$folder" "$win" "Nimi" ||
+            { fail "the session's save did not write the named win"; show_file "$folder"; }
+        chmod a-w "$folder/HELMALA.SCR"
+        echo die >&"${manager[1]}"
+        answer exit || fail "the game did not end with the session"
+        [[ $reply == 0 ]] || fail "the game ended with status $reply at the session's end"
     fi
     ;;
 *)
