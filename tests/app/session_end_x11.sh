@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The real game on X11 (run inside tests/support/x11_session.sh), ended in the ways a session
 # ends, after a win: the win must be in the score file afterwards.
-#   signals:  SIGTERM, SIGHUP and SIGINT each close a game after a named win: the game ends with
-#             status 0 and its close writes the table (the file is removed before the signal, so
-#             that only the close can bring it back); SIGKILL right after the redeem leaves the win
-#             on the disk under the name its place held, and right after the name's OK with the
-#             name; two games in one folder, each winning and ending by SIGTERM, leave both wins
-#             in the file, each once, each with its name.
+#   signals:  SIGTERM (to a game started without standard input), SIGHUP and SIGINT each close a
+#             game after a named win: the game ends with status 0 and its close writes the table
+#             (the file is removed before the signal, so that only the close can bring it back);
+#             SIGKILL right after the redeem leaves the win on the disk under the name its place
+#             held, and right after the name's OK with the name; two games in one folder, each
+#             winning and ending by SIGTERM, leave both wins in the file, each once, each with
+#             its name.
 #   display:  the X server is killed under a game right after the name's OK: the file holds the
 #             named win.
 #   session:  a session manager asks the game to save as the session ends, after a named win: the
@@ -59,12 +60,19 @@ wait_for() {
 running() { [[ -e /proc/$1 && $(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null) != Z ]]; }
 not_running() { ! running "$1"; }
 
-# start_game <folder>: starts a game there; sets pid.
+# start_game <folder> [closed]: starts a game there, with its standard input closed when asked
+# (as some launchers start programs); sets pid.
 start_game() {
     mkdir -p "$1"
-    (cd "$1" && exec env LD_PRELOAD="$fixed_time" KIMALLUS_FIXED_TIME="$second" \
-        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$game") \
-        2>>"$work/games.stderr" &
+    if [[ ${2:-} == closed ]]; then
+        (cd "$1" && exec env LD_PRELOAD="$fixed_time" KIMALLUS_FIXED_TIME="$second" \
+            ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$game" <&-) \
+            2>>"$work/games.stderr" &
+    else
+        (cd "$1" && exec env LD_PRELOAD="$fixed_time" KIMALLUS_FIXED_TIME="$second" \
+            ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$game") \
+            2>>"$work/games.stderr" &
+    fi
     pid=$!
     game_pids+=("$pid")
 }
@@ -132,7 +140,9 @@ case $mode in
 signals)
     for signal in TERM HUP INT; do
         folder=$work/$signal
-        start_game "$folder"
+        # The first game starts without standard input, so the pipe of its signals may get
+        # descriptor 0.
+        start_game "$folder" "$([[ $signal == TERM ]] && echo closed)"
         redeem "$pid" && name "$pid" "Nimi $signal" || { show_file "$folder"; continue; }
         wait_for 20 shown "$pid" "$list_title" || fail "SIG$signal: the list did not appear"
         rm -f "$folder/HELMALA.SCR"
