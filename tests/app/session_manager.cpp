@@ -145,7 +145,8 @@ int main(int argc, char **argv)
     for (;;) {
         int status = 0;
         if (waitpid(child, &status, WNOHANG) == child) {
-            std::printf("exit %d\n", WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+            std::printf("exit %d\n",
+                        WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
             return 0;
         }
         std::vector<pollfd> watched { { STDIN_FILENO, POLLIN, 0 } };
@@ -202,8 +203,7 @@ int main(int argc, char **argv)
         for (std::size_t i = 1 + count; i < watched.size(); ++i) {
             if (watched[i].revents != 0) {
                 IceConn connection = connections[i - 1 - count];
-                if (IceProcessMessages(connection, nullptr, nullptr)
-                    == IceProcessMessagesIOError) {
+                if (IceProcessMessages(connection, nullptr, nullptr) == IceProcessMessagesIOError) {
                     IceSetShutdownNegotiation(connection, False);
                     IceCloseConnection(connection);
                     std::erase(connections, connection);

@@ -243,6 +243,20 @@ TEST_F(Redeeming, AnotherGamesSaveMovesTheWinAndTheNameFollowsIt)
     EXPECT_EQ(ReadFile(), ScoreFileBytes(later)) << "the close adds the win no second time";
 }
 
+// A second win, smaller than the first of the run, is asked its name at its own place, not at the
+// first win's, which the save has marked as the run's too.
+TEST_F(Redeeming, ASmallerSecondWinIsAskedItsNameAtItsOwnPlace)
+{
+    Start();
+    TicketWin = 1000;
+    Lunasta();
+    QTest::mouseClick(frmKysynimi->btnOK, Qt::LeftButton);
+    TicketWin = 500;
+    Lunasta();
+    EXPECT_EQ(frmKysynimi->EntryPlace, 1);
+    EXPECT_EQ(frmKysynimi->EntryPoints, 500);
+}
+
 TEST_F(Redeeming, AWinThatAnotherGamesWinsLeaveNoPlaceAsksNoName)
 {
     Start();
