@@ -105,6 +105,7 @@ void TfrmHelmala::ConnectWindows(TfrmOhje *help, TfrmScores *scores, TfrmKysynim
     help_ = help;
     scores_ = scores;
     nameEntry_ = nameEntry;
+    connect(nameEntry_, &TfrmKysynimi::NameWritten, this, &TfrmHelmala::SaveTable);
 }
 
 void TfrmHelmala::Raaputa(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
@@ -205,7 +206,7 @@ void TfrmHelmala::ReadNewTicket()
 void TfrmHelmala::btnLunastaClick()
 {
     const std::int32_t win = TicketWin;
-    const int place = Redeem(TicketWin, table, *nameEntry_, *this);
+    const int place = Redeem(TicketWin, table, *nameEntry_, *this, [this] { SaveTable(); });
     if (win > 0 && TicketWin == -1) {
         QString text = QStringLiteral("Voitto %1 mk lunastettu.").arg(win);
         // The name window asks for a name. Orca reads a dialog as it opens only when its
@@ -232,6 +233,11 @@ void TfrmHelmala::Tallenna()
     if (!scoreFile.Save(table)) {
         platform::ShowMessage(QStringLiteral("Jostain syystä jäi highscoret kirjottamatta..."));
     }
+}
+
+void TfrmHelmala::SaveTable()
+{
+    scoreFile.Save(table);
 }
 
 void TfrmHelmala::btnHighscoreClick()

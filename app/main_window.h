@@ -54,6 +54,11 @@ public:
     void btnHelpClick();
     void btnExitClick();
     void Tallenna();
+    // Saves the table without a word when the save fails: after each change of the table (a win
+    // entered, a name given) and when the session is about to end, so that a game that then ends
+    // without its close (killed, or its display gone) loses nothing. The close saves again and
+    // reports a failure as ever.
+    void SaveTable();
     void btnHighscoreClick();
     void Copyright();
     void Trademark();

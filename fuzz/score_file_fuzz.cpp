@@ -35,7 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Merging this table's places as wins of a run into the table read keeps every name whole.
     HighscoreTable ours = table;
     for (int place = 0; place < PlaceCount; ++place) {
-        ours.RunWins[place] = size > 0 && (data[0] >> place % 8 & 1) != 0;
+        // Two bits a place: none, unsaved or saved (with the name it has).
+        const int state = size > std::size_t(place / 4) ? data[place / 4] >> place % 4 * 2 & 3 : 0;
+        if (state == 1) {
+            ours.RunWins[place] = { RunWin::State::Unsaved, {} };
+        } else if (state >= 2) {
+            ours.RunWins[place] = { RunWin::State::Saved, table.HighscoreNames[place] };
+        }
     }
     for (const NameBuffer &name : MergeRunWins(ours, table).HighscoreNames) {
         if (std::memchr(name.data(), '\0', name.size()) == nullptr) {

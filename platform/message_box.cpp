@@ -36,8 +36,13 @@ QString BoxText(BoxKind kind, const QString &text)
     return kind == BoxKind::Error ? text + QLatin1Char('.') : text;
 }
 
+bool silent = false;
+
 void ShowBox(BoxKind kind, const QString &text)
 {
+    if (silent) {
+        return;
+    }
     if (Recorder()) {
         Recorder()(kind, BoxText(kind, text));
         return;
@@ -294,6 +299,11 @@ void ShowMessage(const QString &text)
 void ShowErrorBox(const QString &message)
 {
     ShowBox(BoxKind::Error, message);
+}
+
+void SilenceBoxes(bool silence)
+{
+    silent = silence;
 }
 
 BoxRecorder SetBoxRecorder(BoxRecorder recorder)

@@ -17,6 +17,11 @@ void ShowMessage(const QString &text);
 // Shows message followed by a full stop in the error box: the same box with an error icon.
 void ShowErrorBox(const QString &message);
 
+// While silent, ShowMessage and ShowErrorBox show (and record) nothing and return at once: the
+// game is ending where nobody may be there to answer a box (a signal, the end of the session),
+// and a box would hold that up.
+void SilenceBoxes(bool silent);
+
 // Builds the box that ShowMessage or ShowErrorBox would show, without showing it.
 std::unique_ptr<QMessageBox> CreateBox(BoxKind kind, const QString &text);
 

@@ -113,6 +113,7 @@ void TfrmKysynimi::btnOKClick()
 {
     if (EntryPlace >= 0 && EntryPlace < PlaceCount) {
         WriteName(table_, EntryPlace, platform::ToWindows1252(edName->text(), MaxNameLength));
+        emit NameWritten();
     }
     scores_.Show();
     Close();

@@ -34,9 +34,13 @@ public:
     void Valmistele();
     // Runs when the sum box is clicked or gets the focus: takes the focus away and warns.
     void Varoita();
-    // Writes the name box into place EntryPlace (as Windows-1252, cut to 19 bytes), shows the
-    // list and hides this window.
+    // Writes the name box into place EntryPlace (as Windows-1252, cut to 19 bytes), tells
+    // NameWritten, shows the list and hides this window.
     void btnOKClick();
+
+signals:
+    // A name has been written into the table.
+    void NameWritten();
 
 protected:
     void OnShow() override { Valmistele(); }

@@ -6,7 +6,7 @@
 #include "scores/table_rules.h"
 
 int Redeem(std::int32_t &ticketWin, HighscoreTable &table, TfrmKysynimi &nameEntry,
-           platform::TForm &mainWindow)
+           platform::TForm &mainWindow, const std::function<void()> &saveTable)
 {
     const std::int32_t win = ticketWin;
     if (win == 0) {
@@ -25,7 +25,12 @@ int Redeem(std::int32_t &ticketWin, HighscoreTable &table, TfrmKysynimi &nameEnt
     // neither let the same win in twice nor lose it to a close of the game (which saves the
     // table) while the box is open.
     ticketWin = -1;
-    const int place = InsertWin(table, win);
+    int place = InsertWin(table, win);
+    if (place >= 0) {
+        const NameBuffer placeholder = table.HighscoreNames[place];
+        saveTable();
+        place = FindRunWin(table, win, placeholder);
+    }
     platform::ShowMessage(QStringLiteral("Oli kuin olikin voitto; ")
                           + QString::fromStdString(SumText(win)));
     if (place >= 0) {

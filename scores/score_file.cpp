@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -167,16 +168,45 @@ HighscoreTable ParseScoreFile(std::string_view bytes, Generator &generator)
     return Parse(source, generator);
 }
 
+HighscoreTable MarkRunWinsSaved(HighscoreTable table)
+{
+    for (int place = 0; place < PlaceCount; ++place) {
+        if (table.RunWins[place].state != RunWin::State::None) {
+            table.RunWins[place] = { RunWin::State::Saved, table.HighscoreNames[place] };
+        }
+    }
+    return table;
+}
+
 HighscoreTable MergeRunWins(const HighscoreTable &ours, HighscoreTable onDisk)
 {
+    onDisk.RunWins = {};
+    // The saved wins first, best first, each to the first entry on disk that is still as the save
+    // wrote it and not taken by a better one of ours: it gets the name given since.
+    for (int place = 0; place < PlaceCount; ++place) {
+        const RunWin &win = ours.RunWins[place];
+        if (win.state != RunWin::State::Saved) {
+            continue;
+        }
+        for (int entry = 0; entry < PlaceCount; ++entry) {
+            if (onDisk.RunWins[entry].state == RunWin::State::None
+                && onDisk.HighscorePoints[entry] == ours.HighscorePoints[place]
+                && onDisk.HighscoreNames[entry] == win.savedName) {
+                onDisk.HighscoreNames[entry] = ours.HighscoreNames[place];
+                onDisk.RunWins[entry] = { RunWin::State::Saved, {} };
+                break;
+            }
+        }
+    }
+    // Then the unsaved ones by the rule of redeeming, the lowest place first so that they keep
+    // their order.
     for (int place = PlaceCount - 1; place >= 0; --place) {
-        if (ours.RunWins[place]) {
+        if (ours.RunWins[place].state == RunWin::State::Unsaved) {
             const int entered = InsertWin(onDisk, ours.HighscorePoints[place]);
             if (entered >= 0) {
                 onDisk.HighscoreNames[entered] = ours.HighscoreNames[place];
             }
         }
     }
-    onDisk.RunWins = {};
-    return onDisk;
+    return MarkRunWinsSaved(std::move(onDisk));
 }

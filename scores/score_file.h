@@ -36,8 +36,16 @@ bool ScoreFileNeedsMore(std::string_view bytes);
 //   entries drawn from generator, as for a missing file.
 HighscoreTable ParseScoreFile(std::string_view bytes, Generator &generator);
 
-// Merges the wins redeemed in this run (the places of ours marked in RunWins, with their names)
-// into onDisk, a table that another game has saved meanwhile: each is entered by the rule of
-// redeeming, so it goes above the entries with an equal sum, the lowest place first so that the
-// run's own wins keep their order. The result marks no place as a win of this run.
+// table as a save writes it into a file that no other game has changed: every win of this run
+// in it is marked as saved with its name.
+HighscoreTable MarkRunWinsSaved(HighscoreTable table);
+
+// Merges the wins of this run in ours into onDisk, a table that another game has saved
+// meanwhile, so that each is in the file once, with its latest name:
+// - a win saved before goes to the first entry of onDisk with its sum and the 20 name bytes it
+//   was saved with, which gets its present name; when no entry is left as it was saved (better
+//   wins pushed it out), it is not entered again;
+// - an unsaved win is entered by the rule of redeeming, above the entries with an equal sum, the
+//   lowest place first so that the run's own wins keep their order.
+// The result marks every win of this run in it as saved with its name.
 HighscoreTable MergeRunWins(const HighscoreTable &ours, HighscoreTable onDisk);

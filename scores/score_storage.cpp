@@ -62,8 +62,7 @@ bool ScoreStorage::Save(HighscoreTable &table)
         return false;
     }
 
-    HighscoreTable written = table;
-    written.RunWins = {};
+    HighscoreTable written = MarkRunWinsSaved(table);
     if (read == ReadResult::Read && onDisk != known_) {
         Generator defaults;
         written = MergeRunWins(table, ParseScoreFile(onDisk, defaults));

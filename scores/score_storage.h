@@ -26,7 +26,7 @@ public:
 
     // Saves table. Returns false, with the file as it was, when the save did not happen: the
     // file is read-only, cannot be read, is no regular file, or a call failed. On success table
-    // becomes what was written and no place is marked as a win of this run any more.
+    // becomes what was written, its wins of this run marked as saved with the names written.
     //
     // The path is walked from the current folder one name at a time (score_path.h), and every
     // later step is taken relative to the folder that the walk ended in. Under an exclusive lock

@@ -32,9 +32,20 @@ int InsertWin(HighscoreTable &table, std::int32_t win)
         table.RunWins[i] = table.RunWins[i - 1];
     }
     table.HighscorePoints[place] = win;
-    table.RunWins[place] = true;
+    table.RunWins[place] = { RunWin::State::Unsaved, {} };
     table.Changed.Notify();
     return place;
+}
+
+int FindRunWin(const HighscoreTable &table, std::int32_t sum, const NameBuffer &name)
+{
+    for (int place = 0; place < PlaceCount; ++place) {
+        if (table.RunWins[place].state != RunWin::State::None && table.HighscorePoints[place] == sum
+            && table.HighscoreNames[place] == name) {
+            return place;
+        }
+    }
+    return -1;
 }
 
 void WriteName(NameBuffer &buffer, std::string_view name)

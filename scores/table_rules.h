@@ -21,9 +21,12 @@ void FillDefaults(HighscoreTable &table, Generator &generator, int firstPlace = 
 // Enters a redeemed win: when win is at least 1 and not below the sum of place 9, it goes above
 // every entry with a sum equal to it, the places below move down one (all 20 name bytes with
 // them), place 9 drops out, and the new place gets the sum but keeps its old name bytes.
-// The new place is marked in RunWins. Returns the new place, or -1 when the win does not qualify
-// and the table is unchanged.
+// The new place is marked in RunWins as an unsaved win. Returns the new place, or -1 when the win
+// does not qualify and the table is unchanged.
 int InsertWin(HighscoreTable &table, std::int32_t win);
+
+// The first place that holds a win of this run with this sum and these 20 name bytes, or -1.
+int FindRunWin(const HighscoreTable &table, std::int32_t sum, const NameBuffer &name);
 
 // Writes name and its terminating zero over the start of buffer, cut to MaxNameLength bytes
 // (a zero inside name ends it there); the bytes after the zero stay as they were.

@@ -182,10 +182,91 @@ TEST_F(Redeeming, AScoreFileThatCannotBeWrittenIsReportedAtClose)
     Start();
     TicketWin = 100;
     Lunasta();
+    QTest::mouseClick(frmKysynimi->btnOK, Qt::LeftButton);
+    EXPECT_EQ(boxes, QStringList { WinMessage(100) }) << "the saves at the changes say nothing";
     boxes.clear();
     frmHelmala->Close();
     EXPECT_EQ(boxes, QStringList { NotSaved });
     EXPECT_EQ(ReadFile(), ScoreFileBytes(saved));
+}
+
+// A win is in the file as soon as it enters the table (under the name its place held), before
+// its message is closed, and its name as soon as OK gives it; the close writes the same table.
+TEST_F(Redeeming, TheFileHasTheWinAtOnceAndTheNameAtOK)
+{
+    WriteFile(NumberedTable({ 900, 800, 700, 600, 500, 400, 300, 200, 100, 60 }));
+    Start();
+    TicketWin = 350;
+    std::string inTheBox;
+    WhileABoxIsOpen([&] { inTheBox = ReadFile(); });
+    Lunasta();
+    EXPECT_EQ(inTheBox, ScoreFileBytes(Table()));
+    EXPECT_EQ(Table().HighscorePoints[6], 350);
+    frmKysynimi->edName->setText(QStringLiteral("Nimi"));
+    QTest::mouseClick(frmKysynimi->btnOK, Qt::LeftButton);
+    EXPECT_EQ(NameOf(Table().HighscoreNames[6]), "Nimi");
+    const std::string named = ReadFile();
+    EXPECT_EQ(named, ScoreFileBytes(Table()));
+    frmHelmala->Close();
+    EXPECT_EQ(ReadFile(), named);
+}
+
+// Another game saves between this game's start, its win and the win's name: the win enters the
+// other game's table once, the name window asks for the place it holds there, and the name goes
+// to it. A win that the other game's wins leave without a place asks for no name.
+TEST_F(Redeeming, AnotherGamesSaveMovesTheWinAndTheNameFollowsIt)
+{
+    WriteFile(NumberedTable({ 900, 800, 700, 600, 500, 400, 300, 200, 100, 60 }));
+    Start();
+    const HighscoreTable started = Table();
+    HighscoreTable other = NumberedTable({ 5000, 4000, 3000, 2000, 1000, 900, 800, 700, 600, 500 });
+    for (NameBuffer &name : other.HighscoreNames) {
+        name[0] = 'O';
+    }
+    WriteFile(other);
+    TicketWin = 950;
+    Lunasta();
+    EXPECT_EQ(frmKysynimi->EntryPlace, 5);
+    EXPECT_EQ(Table().HighscorePoints[5], 950);
+    EXPECT_EQ(Table().HighscoreNames[5], started.HighscoreNames[0])
+        << "the name that the win's place held in this game";
+    EXPECT_EQ(ReadFile(), ScoreFileBytes(Table()));
+
+    HighscoreTable later = Table();
+    InsertWin(later, 3500);
+    WriteFile(later);
+    frmKysynimi->edName->setText(QStringLiteral("Nimi"));
+    QTest::mouseClick(frmKysynimi->btnOK, Qt::LeftButton);
+    WriteName(later, 6, "Nimi");
+    EXPECT_EQ(ReadFile(), ScoreFileBytes(later));
+    frmHelmala->Close();
+    EXPECT_EQ(ReadFile(), ScoreFileBytes(later)) << "the close adds the win no second time";
+}
+
+// A second win, smaller than the first of the run, is asked its name at its own place, not at the
+// first win's, which the save has marked as the run's too.
+TEST_F(Redeeming, ASmallerSecondWinIsAskedItsNameAtItsOwnPlace)
+{
+    Start();
+    TicketWin = 1000;
+    Lunasta();
+    QTest::mouseClick(frmKysynimi->btnOK, Qt::LeftButton);
+    TicketWin = 500;
+    Lunasta();
+    EXPECT_EQ(frmKysynimi->EntryPlace, 1);
+    EXPECT_EQ(frmKysynimi->EntryPoints, 500);
+}
+
+TEST_F(Redeeming, AWinThatAnotherGamesWinsLeaveNoPlaceAsksNoName)
+{
+    Start();
+    WriteFile(NumberedTable({ 900, 800, 700, 600, 500, 400, 300, 200, 100, 60 }));
+    TicketWin = 50;
+    Lunasta();
+    EXPECT_EQ(boxes, QStringList { WinMessage(50) });
+    EXPECT_FALSE(frmKysynimi->isVisible());
+    EXPECT_EQ(ReadFile(),
+              ScoreFileBytes(NumberedTable({ 900, 800, 700, 600, 500, 400, 300, 200, 100, 60 })));
 }
 
 // Lunasta pressed again while the win's message is open finds the win paid: the player hears

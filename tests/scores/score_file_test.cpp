@@ -146,11 +146,17 @@ TEST(ParseScoreFile, DamagedFilesGiveWholeNamesAndRealNumbers)
     }
 }
 
+constexpr RunWin::State N = RunWin::State::None;
+constexpr RunWin::State U = RunWin::State::Unsaved;
+constexpr RunWin::State S = RunWin::State::Saved;
+
 struct MergeCase
 {
     const char *what;
     std::array<std::int32_t, PlaceCount> ours;
-    std::array<bool, PlaceCount> runWins;
+    std::array<RunWin::State, PlaceCount> runWins;
+    // For a saved win: the place of the disk's table whose name bytes it was saved with.
+    std::array<int, PlaceCount> savedAs;
     std::array<std::int32_t, PlaceCount> onDisk;
     // The places of the result: a place of ours (0 to 9) or of the disk's table (10 to 19).
     std::array<int, PlaceCount> from;
@@ -239,39 +245,72 @@ TEST(ParseScoreFile, ReadsEverySumAsTheCLibrarysLiDoes)
 }
 
 // Wins of this run are entered into the table another game saved, with their names, by the rule
-// of redeeming; the entries of the disk's table keep their names and order.
-TEST(MergeRunWins, EntersTheRunsWinsIntoTheTableOnDisk)
+// of redeeming, and a win saved before is found by its sum and the name bytes it was saved with
+// and gets its new name, never a second entry; the entries of the disk's table keep their names
+// and order.
+TEST(MergeRunWins, EntersEachWinOfTheRunOnceWithItsName)
 {
     const MergeCase cases[] = {
         { "no win in this run: the disk's table",
           { 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 },
           {},
+          {},
           { 90, 80, 70, 60, 50, 40, 30, 20, 10, 0 },
           { 10, 11, 12, 13, 14, 15, 16, 17, 18, 19 } },
         { "a win goes above the disk's equal sums",
           { 50, 0, 0, 0, 0, 0, 0, 0, 0, 0 },
-          { true },
+          { U },
+          {},
           { 90, 80, 70, 60, 50, 40, 30, 20, 10, 0 },
           { 10, 11, 12, 13, 0, 14, 15, 16, 17, 18 } },
         { "two equal wins of the run keep their order",
           { 100, 100, 20, 0, 0, 0, 0, 0, 0, 0 },
-          { true, true, false },
+          { U, U, N },
+          {},
           { 100, 0, 0, 0, 0, 0, 0, 0, 0, 0 },
           { 0, 1, 10, 11, 12, 13, 14, 15, 16, 17 } },
         { "a win too small for the disk's table drops out",
           { 30, 20, 0, 0, 0, 0, 0, 0, 0, 0 },
-          { true, true },
+          { U, U },
+          {},
           { 90, 80, 70, 60, 50, 40, 30, 25, 25, 25 },
           { 10, 11, 12, 13, 14, 15, 0, 16, 17, 18 } },
+        { "a saved win, moved down by another game's, gets its name where it stands",
+          { 50, 0, 0, 0, 0, 0, 0, 0, 0, 0 },
+          { S },
+          { 2 },
+          { 90, 80, 50, 0, 0, 0, 0, 0, 0, 0 },
+          { 10, 11, 0, 13, 14, 15, 16, 17, 18, 19 } },
+        { "a newer equal win goes above a saved one, which is not entered again",
+          { 50, 50, 0, 0, 0, 0, 0, 0, 0, 0 },
+          { U, S },
+          { 0, 0 },
+          { 50, 0, 0, 0, 0, 0, 0, 0, 0, 0 },
+          { 0, 1, 11, 12, 13, 14, 15, 16, 17, 18 } },
+        { "a saved win that better wins pushed out is not entered again",
+          { 50, 0, 0, 0, 0, 0, 0, 0, 0, 0 },
+          { S },
+          { 9 },
+          { 90, 90, 90, 90, 90, 90, 90, 90, 90, 90 },
+          { 10, 11, 12, 13, 14, 15, 16, 17, 18, 19 } },
+        { "saved and unsaved wins together, the unsaved pushing the disk's last ones out",
+          { 80, 60, 40, 20, 0, 0, 0, 0, 0, 0 },
+          { S, U, S, U },
+          { 1, 0, 4 },
+          { 100, 80, 70, 50, 40, 30, 20, 10, 5, 1 },
+          { 10, 0, 12, 1, 13, 2, 15, 3, 16, 17 } },
     };
     for (const MergeCase &c : cases) {
         SCOPED_TRACE(c.what);
-        HighscoreTable ours = NumberedTable(c.ours);
-        for (NameBuffer &name : ours.HighscoreNames) {
-            name[0] = 'R';
-        }
-        ours.RunWins = c.runWins;
         const HighscoreTable onDisk = NumberedTable(c.onDisk);
+        HighscoreTable ours = NumberedTable(c.ours);
+        for (int place = 0; place < PlaceCount; ++place) {
+            ours.HighscoreNames[place][0] = 'R';
+            ours.RunWins[place].state = c.runWins[place];
+            if (c.runWins[place] == S) {
+                ours.RunWins[place].savedName = onDisk.HighscoreNames[c.savedAs[place]];
+            }
+        }
         const HighscoreTable merged = MergeRunWins(ours, onDisk);
         for (int place = 0; place < PlaceCount; ++place) {
             SCOPED_TRACE(place);
@@ -279,8 +318,46 @@ TEST(MergeRunWins, EntersTheRunsWinsIntoTheTableOnDisk)
             const int sourcePlace = c.from[place] % PlaceCount;
             EXPECT_EQ(merged.HighscoreNames[place], source.HighscoreNames[sourcePlace]);
             EXPECT_EQ(merged.HighscorePoints[place], source.HighscorePoints[sourcePlace]);
-            EXPECT_FALSE(merged.RunWins[place]);
+            // The run's wins in the result are saved as they stand; a later merge finds them so.
+            const RunWin expected = c.from[place] < PlaceCount
+                ? RunWin { S, source.HighscoreNames[sourcePlace] }
+                : RunWin {};
+            EXPECT_EQ(merged.RunWins[place], expected);
         }
+    }
+}
+
+// Two saved wins of one sum saved with the same name bytes (two unnamed wins under one
+// placeholder) each take one entry, in their order, and neither is entered anew.
+TEST(MergeRunWins, SavedWinsWithTheSameBytesTakeOneEntryEach)
+{
+    HighscoreTable onDisk = NumberedTable({ 90, 50, 50, 0, 0, 0, 0, 0, 0, 0 });
+    onDisk.HighscoreNames[2] = onDisk.HighscoreNames[1];
+    HighscoreTable ours = NumberedTable({ 50, 50, 0, 0, 0, 0, 0, 0, 0, 0 });
+    ours.HighscoreNames[0] = Buffer("first");
+    ours.HighscoreNames[1] = Buffer("second");
+    ours.RunWins[0] = { S, onDisk.HighscoreNames[1] };
+    ours.RunWins[1] = { S, onDisk.HighscoreNames[1] };
+    const HighscoreTable merged = MergeRunWins(ours, onDisk);
+    EXPECT_EQ(merged.HighscorePoints, onDisk.HighscorePoints);
+    EXPECT_EQ(merged.HighscoreNames[1], Buffer("first"));
+    EXPECT_EQ(merged.HighscoreNames[2], Buffer("second"));
+}
+
+// A save into a file that no other game changed writes the table as it is and marks each win of
+// the run as saved with the name it has.
+TEST(MarkRunWinsSaved, MarksEachWinOfTheRunWithItsName)
+{
+    HighscoreTable table = NumberedTable({ 50, 40, 30, 0, 0, 0, 0, 0, 0, 0 });
+    table.RunWins[0] = { U, {} };
+    table.RunWins[2] = { S, Buffer("old") };
+    const HighscoreTable marked = MarkRunWinsSaved(table);
+    EXPECT_EQ(marked, table);
+    for (int place = 0; place < PlaceCount; ++place) {
+        EXPECT_EQ(
+            marked.RunWins[place],
+            (place == 0 || place == 2 ? RunWin { S, table.HighscoreNames[place] } : RunWin {}))
+            << place;
     }
 }
 

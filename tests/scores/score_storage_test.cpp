@@ -41,7 +41,7 @@ public:
         Generator generator;
         storage.Load(table, generator);
         table.HighscorePoints[0] = 100;
-        table.RunWins[0] = true;
+        table.RunWins[0] = { RunWin::State::Unsaved, {} };
         const bool saved = storage.Save(table);
         for (const std::string &name : names) {
             if (std::find(files.opened.begin(), files.opened.end(), name) != files.opened.end()) {
@@ -592,6 +592,46 @@ TEST_F(ScoreFolder, TwoGamesSavingKeepEachOthersWins)
         }
         EXPECT_EQ(Load(file_), both);
     }
+}
+
+// Games that save at every change (the redeem with the placeholder, the name, the close), in
+// turns with each other: each win is in the file once, and ends there with its name, also when
+// the other game saved between the redeem and the name.
+TEST_F(ScoreFolder, SavesAtEveryChangeWriteEachWinOnceWithItsName)
+{
+    Write(file_, ScoreFileBytes(oldTable_));
+    ScoreStorage first(file_);
+    ScoreStorage second(file_);
+    HighscoreTable firstTable;
+    HighscoreTable secondTable;
+    Generator generator;
+    first.Load(firstTable, generator);
+    second.Load(secondTable, generator);
+
+    const int firstPlace = InsertWin(firstTable, 200);
+    ASSERT_TRUE(first.Save(firstTable));
+    InsertWin(secondTable, 100);
+    ASSERT_TRUE(second.Save(secondTable));
+    // A second win of the same sum, above the first, under the same placeholder name: the name
+    // goes to this one.
+    const int secondPlace = InsertWin(secondTable, 100);
+    ASSERT_TRUE(second.Save(secondTable));
+    WriteName(firstTable, firstPlace, "Anna");
+    ASSERT_TRUE(first.Save(firstTable));
+    WriteName(secondTable, secondPlace, "Bert");
+    ASSERT_TRUE(second.Save(secondTable));
+    ASSERT_TRUE(first.Save(firstTable));
+    ASSERT_TRUE(second.Save(secondTable));
+
+    HighscoreTable expected = oldTable_;
+    InsertWin(expected, 200);
+    InsertWin(expected, 100);
+    InsertWin(expected, 100);
+    WriteName(expected, 0, "Anna");
+    WriteName(expected, 1, "Bert");
+    EXPECT_EQ(Load(file_), expected);
+    EXPECT_EQ(firstTable, expected);
+    EXPECT_EQ(secondTable, expected);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -77,12 +78,20 @@ TEST(InsertWin, PlacesAndShiftsAsTheRulesSay)
 {
     for (const InsertCase &c : InsertCases) {
         SCOPED_TRACE(c.what);
-        const HighscoreTable before = NumberedTable(c.before);
+        HighscoreTable before = NumberedTable(c.before);
+        for (int place = 0; place < PlaceCount; ++place) {
+            before.RunWins[place] = { RunWin::State::Saved, Buffer(std::to_string(place)) };
+        }
         HighscoreTable table = before;
         EXPECT_EQ(InsertWin(table, c.win), c.place);
         HighscoreTable expected = NumberedTable(c.after);
         for (int place = 0; place < PlaceCount; ++place) {
             expected.HighscoreNames[place] = before.HighscoreNames[c.names[place]];
+            // The marks of the run's wins move with their entries; the new place is unsaved.
+            EXPECT_EQ(table.RunWins[place],
+                      (place == c.place ? RunWin { RunWin::State::Unsaved, {} }
+                                        : before.RunWins[c.names[place]]))
+                << place;
         }
         EXPECT_EQ(table, expected);
     }

@@ -7,9 +7,10 @@
 #   --screen  the screen's size (default 1280x1024)
 #   --wm      the window manager (default openbox; none for a bare server)
 #   --load    N busy processes beside the command, for what can depend on timing (default 0)
-# The command sees DISPLAY, KIMALLUS_WM_PID (empty without a window manager) and XDG_RUNTIME_DIR
-# (a private 0700 folder). QT_QPA_PLATFORM is set to xcb, and the Qt accessibility variables and
-# any Wayland display are cleared, so that the real X server is what the game talks to.
+# The command sees DISPLAY, KIMALLUS_X_PID (the X server's process), KIMALLUS_WM_PID (empty
+# without a window manager) and XDG_RUNTIME_DIR (a private 0700 folder). QT_QPA_PLATFORM is set
+# to xcb, and the Qt accessibility variables and any Wayland display are cleared, so that the
+# real X server is what the game talks to.
 # A test that cannot run here (no Xvfb) exits 77, which CTest counts as skipped when the test sets
 # SKIP_RETURN_CODE 77.
 set -euo pipefail
@@ -76,6 +77,7 @@ if [[ -z $number ]]; then
     exit 1
 fi
 export DISPLAY=:$number
+export KIMALLUS_X_PID=${pids[0]}
 
 KIMALLUS_WM_PID=
 if [[ $wm != none ]]; then

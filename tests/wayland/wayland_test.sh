@@ -8,6 +8,8 @@
 #     the table. sway is told to give the focus to every window that asks to be activated, as some
 #     desktops do, so a stray activation of the main window takes the keyboard away. In the first,
 #     a click on the main window (the seat's pointer) brings it forward, and it keeps the keyboard.
+#  3. The compositor ends under a game right after a win has been given its name: the named win
+#     is in the file.
 # sway refuses to run as root: as root the test makes an unprivileged user (kimallus-test) and
 # runs the compositor and the games as that user; otherwise as the caller.
 # Usage: wayland_test.sh <game> <winning_time> <fixed_time.so>
@@ -243,6 +245,38 @@ EOF
     done
     ((fail_count == 0)) || od -c "$folder/HELMALA.SCR" | head -n 12 >&2
 
+    # 3. The compositor ends after a named win. No file at the start: the win goes to place 0.
+    folder=$work/compositor
+    start_game "$folder" LD_PRELOAD="$work/bin/fixed_time.so" KIMALLUS_FIXED_TIME="$second" \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+    step "the last game's main window did not appear" 30000 has_window "$game_pid" "$main_title"
+    swaymsg "[pid=$game_pid title=\"^Kimallus - \"] focus" >/dev/null
+    step "the last game's main window did not get the keyboard" 30000 is_focused "$main_title"
+    wtype -M shift -k Tab -m shift -k space -k Tab -k space
+    step "the last game's win message did not appear" 10000 is_focused "$box_title"
+    wtype -k Return
+    step "the last game's name-entry window did not keep the keyboard" 10000 \
+        keeps_focus "$name_title" 1000
+    wtype "Viimeinen"
+    wtype -M shift -k Tab -m shift -k space
+    step "OK did not close the last game's name-entry window" 10000 \
+        not_shown "$game_pid" "$name_title"
+    kill "$keyboard_pid" 2>/dev/null || true
+    keyboard_pid=
+    kill "$sway_pid"
+    wait "$sway_pid" 2>/dev/null || true
+    sway_pid=
+    if ! wait_for 10000 not_running "$game_pid"; then
+        fail "the game runs on 10 s after its compositor ended"
+        kill -9 "$game_pid"
+    fi
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=
+    name=$(dd if="$folder/HELMALA.SCR" bs=1 count=10 2>/dev/null | od -An -tx1)
+    sum=$(dd if="$folder/HELMALA.SCR" bs=1 skip=20 count=$((${#win} + 2)) 2>/dev/null)
+    [[ $name == "$(printf 'Viimeinen\0' | od -An -tx1)" && $sum == " $win " ]] ||
+        fail "the compositor ended: the named win is not in the file"
+
     if ((fail_count > 0)); then
         exit 1
     fi
@@ -271,7 +305,7 @@ install -m 755 "$game" "$work/bin/kimallus"
 install -m 644 "$fixed_time" "$work/bin/fixed_time.so"
 install -m 755 "$0" "$work/bin/wayland_test.sh"
 mkdir -m 700 "$work/run"
-mkdir -m 755 "$work/closes" "$work/win"
+mkdir -m 755 "$work/closes" "$work/win" "$work/compositor"
 
 environment=(PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 HOME="$work")
 [[ -n ${ASAN_OPTIONS:-} ]] && environment+=(ASAN_OPTIONS="$ASAN_OPTIONS")
