@@ -4,8 +4,10 @@
 #include "platform/image_view.h"
 
 #include <QAccessibleWidget>
+#include <QEventLoop>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -25,6 +27,12 @@ AnnouncementRecorder &SpokenRecorder()
 {
     static AnnouncementRecorder recorder;
     return recorder;
+}
+
+std::optional<bool> &ActiveForTests()
+{
+    static std::optional<bool> active;
+    return active;
 }
 
 const char *const DialogProperty = "platformReadsAsDialog";
@@ -129,7 +137,10 @@ public:
         if (type != QAccessible::Name || !isValid()) {
             return QString();
         }
-        return box_->Rows()->RowText(row_);
+        // The last row says so: the list goes no further.
+        return row_ == box_->Rows()->RowCount() - 1
+            ? box_->Rows()->RowText(row_) + QStringLiteral(" (viimeinen rivi)")
+            : box_->Rows()->RowText(row_);
     }
     void setText(QAccessible::Text, const QString &) override { }
 
@@ -229,6 +240,24 @@ private:
     mutable std::map<int, QAccessible::Id> items_;
 };
 
+// An announcer: a notification whose name is the text to speak; reading the name marks the text
+// read.
+class AnnouncerInterface : public QAccessibleWidget
+{
+public:
+    explicit AnnouncerInterface(Announcer *announcer)
+        : QAccessibleWidget(announcer, QAccessible::Notification)
+    { }
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Name) {
+            static_cast<Announcer *>(widget())->MarkRead();
+        }
+        return QAccessibleWidget::text(type);
+    }
+};
+
 QAccessibleInterface *Factory(const QString &className, QObject *object)
 {
     if (object == nullptr || !object->isWidgetType()) {
@@ -236,7 +265,7 @@ QAccessibleInterface *Factory(const QString &className, QObject *object)
     }
     auto *widget = static_cast<QWidget *>(object);
     if (className == QLatin1String("platform::Announcer")) {
-        return new QAccessibleWidget(widget, QAccessible::Notification);
+        return new AnnouncerInterface(static_cast<Announcer *>(widget));
     }
     if (widget->isWindow() && widget->inherits("platform::TForm")) {
         return new FormInterface(widget);
@@ -275,7 +304,12 @@ QString ReadableText(const QString &text)
 
 bool ScreenReaderActive()
 {
-    return QAccessible::isActive();
+    return ActiveForTests().value_or(QAccessible::isActive());
+}
+
+void SetScreenReaderActiveForTests(std::optional<bool> active)
+{
+    ActiveForTests() = active;
 }
 
 AccessibilityWatch &AccessibilityWatch::Instance()
@@ -318,6 +352,27 @@ void Announcer::Say(const QString &text)
     hide();
     setAccessibleName(text);
     show();
+    // Not read yet, whatever Qt itself asked while the text changed.
+    read_ = false;
+}
+
+void Announcer::SayLast(const QString &text, int timeoutMs)
+{
+    Say(text);
+    if (!ScreenReaderActive()) {
+        return;
+    }
+    // The screen reader asks for the text over the accessibility bus, which this thread serves.
+    QEventLoop loop;
+    QTimer check;
+    connect(&check, &QTimer::timeout, &loop, [&] {
+        if (read_) {
+            loop.quit();
+        }
+    });
+    check.start(20);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 AnnouncementRecorder SetAnnouncementRecorder(AnnouncementRecorder recorder)

@@ -36,6 +36,9 @@ TfrmKysynimi::TfrmKysynimi(HighscoreTable &table, TfrmScores &scores, QWidget *p
     edName = new QLineEdit(QStringLiteral(" "), this);
     edName->setObjectName(QStringLiteral("edName"));
     edName->setGeometry(24, 64, 377, 21);
+    // The box holds what the score file will: nothing it cannot hold, no more than fits.
+    edName->setValidator(new platform::NameValidator(MaxNameLength, edName));
+    edName->setToolTip(QStringLiteral("Enintään %1 merkkiä").arg(MaxNameLength));
 
     edPoint = new QLineEdit(QStringLiteral("edPoint"), this);
     edPoint->setObjectName(QStringLiteral("edPoint"));
@@ -61,11 +64,15 @@ TfrmKysynimi::TfrmKysynimi(HighscoreTable &table, TfrmScores &scores, QWidget *p
     setTabOrder(edPoint, btnOK);
     edName->setFocus();
 
-    // Read as words, not as "dot dot dot"; opening the window reads its heading.
+    // Read as words, not as "dot dot dot". The heading is read once: as the window's text when
+    // the window is read, not as its description too.
     setAccessibleName(QStringLiteral("Annapa nimesi, sillä"));
     Label1->setAccessibleName(
         QStringLiteral("olet valloittanut oman soppesi HIGH SCORE listalla!"));
-    platform::ReadAsDialog(this, Label1->accessibleName());
+    platform::ReadAsDialog(this, QString());
+    // Tab from the name box lands on the sum box, which warns: OK is one Shift+Tab away.
+    btnOK->setAccessibleDescription(
+        QStringLiteral("Nimiruudusta OK:hon pääsee vaihto+sarkaimella (Shift+Tab)."));
 }
 
 void TfrmKysynimi::Valmistele()

@@ -34,6 +34,8 @@ public:
     void Valmistele();
     // Runs when the sum box is clicked or gets the focus: takes the focus away and warns.
     void Varoita();
+    // The window's heading as a voice reads it.
+    QString Heading() const { return Label1->accessibleName(); }
     // Writes the name box into place EntryPlace (as Windows-1252, cut to 19 bytes), shows the
     // list and hides this window.
     void btnOKClick();
