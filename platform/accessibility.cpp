@@ -29,6 +29,9 @@ AnnouncementRecorder &SpokenRecorder()
     return recorder;
 }
 
+// How long the last words keep the program answering after the screen reader read them.
+constexpr int LastWordsGraceMs = 1000;
+
 std::optional<bool> &ActiveForTests()
 {
     static std::optional<bool> active;
@@ -358,21 +361,35 @@ void Announcer::Say(const QString &text)
 
 void Announcer::SayLast(const QString &text, int timeoutMs)
 {
-    Say(text);
     if (!ScreenReaderActive()) {
+        Say(text);
         return;
     }
-    // The screen reader asks for the text over the accessibility bus, which this thread serves.
-    QEventLoop loop;
-    QTimer check;
-    connect(&check, &QTimer::timeout, &loop, [&] {
-        if (read_) {
-            loop.quit();
+    // The screen reader asks for the text over the accessibility bus, which this thread serves:
+    // events are handled, but no input, until the condition holds or the time is up.
+    const auto serveUntil = [](const std::function<bool()> &done, int ms) {
+        QEventLoop loop;
+        QTimer check;
+        connect(&check, &QTimer::timeout, &loop, [&] {
+            if (done()) {
+                loop.quit();
+            }
+        });
+        check.start(20);
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        if (!done()) {
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
         }
-    });
-    check.start(20);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    };
+    // A window that a closing message box gives back the activation to is read when the
+    // activation arrives, which would cut the text off: let it come first.
+    QWidget *owner = window();
+    serveUntil([owner] { return owner->isActiveWindow(); }, timeoutMs / 3);
+    Say(text);
+    serveUntil([this] { return read_; }, timeoutMs);
+    // The text is asked for first; the screen reader then asks for more of the notification
+    // (its role, its states) before it speaks, and drops what it cannot ask.
+    serveUntil([] { return false; }, LastWordsGraceMs);
 }
 
 AnnouncementRecorder SetAnnouncementRecorder(AnnouncementRecorder recorder)

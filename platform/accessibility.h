@@ -63,8 +63,10 @@ class Announcer : public QWidget
 public:
     explicit Announcer(QWidget *parent);
     void Say(const QString &text);
-    // Say for the last words before the program ends: keeps handling everything but input until
-    // the screen reader has read the text, or for at most timeoutMs.
+    // Say for the last words before the program ends, while a screen reader listens: waits for
+    // the announcer's window to be active (at most a third of timeoutMs), says the text, keeps
+    // handling everything but input until the screen reader has read it (at most timeoutMs) and
+    // a second more, for the rest of what the screen reader asks before it speaks.
     void SayLast(const QString &text, int timeoutMs = 3000);
     // The screen reader has asked for the text of this Say.
     void MarkRead() { read_ = true; }

@@ -64,12 +64,12 @@ TfrmKysynimi::TfrmKysynimi(HighscoreTable &table, TfrmScores &scores, QWidget *p
     setTabOrder(edPoint, btnOK);
     edName->setFocus();
 
-    // Read as words, not as "dot dot dot". The heading is read once: as the window's text when
-    // the window is read, not as its description too.
+    // Read as words, not as "dot dot dot". The heading is said once, by the main window as the
+    // window opens: read as a dialog, the window would say it again at each activation, and
+    // at its opening too whenever its activation reaches the screen reader in time.
     setAccessibleName(QStringLiteral("Annapa nimesi, sillä"));
     Label1->setAccessibleName(
         QStringLiteral("olet valloittanut oman soppesi HIGH SCORE listalla!"));
-    platform::ReadAsDialog(this, QString());
     // Tab from the name box lands on the sum box, which warns: OK is one Shift+Tab away.
     btnOK->setAccessibleDescription(
         QStringLiteral("Nimiruudusta OK:hon pääsee vaihto+sarkaimella (Shift+Tab)."));

@@ -34,13 +34,13 @@ protected:
     static void Keys(const QStringList &keys)
     {
         QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"),
-                      QStringList { QStringLiteral("key"), QStringLiteral("--delay"),
-                                    QStringLiteral("60") }
-                          + keys);
+        xdotool.start(
+            QStringLiteral("xdotool"),
+            QStringList { QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60") }
+                + keys);
         // The game goes on handling events while the keys arrive.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return xdotool.state() == QProcess::NotRunning; }, 20000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 20000));
         ASSERT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
     }
     static bool Focused(QWidget *widget)
@@ -67,7 +67,8 @@ protected:
         int ring = 0;
         for (int x = cell.left(); x <= cell.right(); ++x) {
             ring += shown.pixel(x, cell.top() - 3) != picture.pixel(x, cell.top() - 3) ? 1 : 0;
-            ring += shown.pixel(x, cell.bottom() + 3) != picture.pixel(x, cell.bottom() + 3) ? 1 : 0;
+            ring +=
+                shown.pixel(x, cell.bottom() + 3) != picture.pixel(x, cell.bottom() + 3) ? 1 : 0;
         }
         return ring == 2 * cell.width() && shown.copy(cell) == picture.copy(cell);
     }
@@ -89,7 +90,10 @@ TEST_F(KeyboardOnly, AWholeGame)
     Keys({ QStringLiteral("space") });
     ASSERT_TRUE(QTest::qWaitFor([] { return TicketWin == 100; }, 10000));
     EXPECT_TRUE(QTest::qWaitFor(
-        [] { return TicketOnScreen() == frmHelmala->imArpa->Picture().convertToFormat(QImage::Format_RGB32); },
+        [] {
+            return TicketOnScreen()
+                == frmHelmala->imArpa->Picture().convertToFormat(QImage::Format_RGB32);
+        },
         10000))
         << "without the focus the ticket shows its picture alone";
     Keys({ QStringLiteral("Tab") });
@@ -118,7 +122,10 @@ TEST_F(KeyboardOnly, AWholeGame)
     Keys({ QStringLiteral("Tab") });
     ASSERT_TRUE(Focused(frmHelmala->btnLunasta));
     EXPECT_TRUE(QTest::qWaitFor(
-        [] { return TicketOnScreen() == frmHelmala->imArpa->Picture().convertToFormat(QImage::Format_RGB32); },
+        [] {
+            return TicketOnScreen()
+                == frmHelmala->imArpa->Picture().convertToFormat(QImage::Format_RGB32);
+        },
         10000));
     EXPECT_NE(frmHelmala->imArpa->Picture(), start);
 

@@ -432,9 +432,9 @@ TEST_F(EveryWindow, ShowsEveryTextWhole)
     }
 }
 
-// Screen readers see the main window as a frame and the other three as dialogs, which they read
-// as they open: each named by its caption without "..." (read as "dot dot dot"), each dialog
-// described by its heading.
+// Screen readers see the main and name windows as frames and the other two as dialogs, which
+// they read as they open: each named by its caption without "..." (read as "dot dot dot"), each
+// dialog described by its heading.
 TEST_F(MainWindow, EveryWindowIsAFrameOrADialogNamedByItsCaption)
 {
     for (const WindowCase &c : Windows()) {
@@ -443,14 +443,13 @@ TEST_F(MainWindow, EveryWindowIsAFrameOrADialogNamedByItsCaption)
         QString caption = QString::fromUtf8(c.caption);
         caption.remove(QStringLiteral("..."));
         EXPECT_EQ(window->text(QAccessible::Name), caption);
-        if (c.window == frmHelmala) {
-            EXPECT_EQ(window->role(), QAccessible::Window);
+        // The name window's heading is said as it opens (in the redeem's announcement); a
+        // dialog would say it again at every activation.
+        if (c.window == frmHelmala || c.window == frmKysynimi) {
+            EXPECT_EQ(window->role(), QAccessible::Window) << c.caption;
         } else {
             EXPECT_EQ(window->role(), QAccessible::Dialog) << c.caption;
-            // The name window's heading is its label, read as the dialog's text: as its
-            // description too it would be read twice.
-            EXPECT_EQ(window->text(QAccessible::Description).isEmpty(), c.window == frmKysynimi)
-                << c.caption;
+            EXPECT_FALSE(window->text(QAccessible::Description).isEmpty()) << c.caption;
         }
     }
     EXPECT_EQ(QAccessible::queryAccessibleInterface(frmHelmala->btnExit)->text(QAccessible::Name),
