@@ -214,10 +214,16 @@ TEST(Accessibility, EveryAnnouncementIsShownAnewWithItsText)
     struct ShowWatch : QObject
     {
         QStringList *shown;
+        // Reads the text as a screen reader would, once it is shown.
+        bool readWhenShown = false;
         bool eventFilter(QObject *watched, QEvent *event) override
         {
             if (event->type() == QEvent::Show) {
                 shown->push_back(static_cast<QWidget *>(watched)->accessibleName());
+                if (readWhenShown) {
+                    QTimer::singleShot(0, watched,
+                                       [watched] { Interface(watched)->text(QAccessible::Name); });
+                }
             }
             return false;
         }
@@ -234,13 +240,14 @@ TEST(Accessibility, EveryAnnouncementIsShownAnewWithItsText)
     EXPECT_EQ(shown, texts);
 
     // Read at once: SayLast returns as soon as the text is asked for.
-    QTimer::singleShot(0, [announcer] { Interface(announcer)->text(QAccessible::Name); });
+    watch.readWhenShown = true;
     QElapsedTimer waited;
     waited.start();
     announcer->SayLast(QStringLiteral("Peli päättyi."), 20000);
     EXPECT_LT(waited.elapsed(), 10000);
     EXPECT_EQ(shown.back(), QStringLiteral("Peli päättyi."));
     // Never read: it gives up at its deadline.
+    watch.readWhenShown = false;
     waited.restart();
     announcer->SayLast(QStringLiteral("Peli päättyi."), 50);
     EXPECT_GE(waited.elapsed(), 50);
