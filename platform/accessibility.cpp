@@ -4,6 +4,7 @@
 #include "platform/image_view.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QRegularExpression>
@@ -321,10 +322,47 @@ AccessibilityWatch &AccessibilityWatch::Instance()
     return watch;
 }
 
+namespace {
+
+// Tells a screen reader that has just started listening of the game window that is active, as
+// its activation would have: the window and then the focus in it. Qt tells of an activation only
+// once its bridge to the screen reader runs, which starts after the event loop does; the game's
+// main window, shown at once, is often active by then, and the screen reader, never told, would
+// say nothing of it.
+void TellActiveWindow()
+{
+    QWidget *window = QApplication::activeWindow();
+    if (window == nullptr || !window->inherits("platform::TForm")) {
+        return;
+    }
+    if (Recorder()) {
+        Recorder()(window, QAccessible::StateChanged, -1);
+    }
+    if (QAccessible::isActive()) {
+        QAccessible::State active;
+        active.active = true;
+        QAccessibleStateChangeEvent event(window, active);
+        QAccessible::updateAccessibility(&event);
+    }
+    QWidget *focused = QApplication::focusWidget();
+    if (focused != nullptr && focused->window() == window) {
+        NotifyAccessibility(focused, QAccessible::Focus);
+    }
+}
+
+} // namespace
+
 AccessibilityWatch::AccessibilityWatch()
 {
     static ActivationObserver observer;
     QAccessible::installActivationObserver(&observer);
+    // After the bridge has finished starting, which it does after telling of its activity.
+    connect(this, &AccessibilityWatch::ActiveChanged, this, [](bool active) {
+        if (active) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), TellActiveWindow,
+                                      Qt::QueuedConnection);
+        }
+    });
 }
 
 void ReadAsDialog(QWidget *form, const QString &heading)

@@ -202,6 +202,40 @@ TEST(Accessibility, AnAnnouncerIsAHiddenNotification)
     EXPECT_TRUE(announcer->size().isEmpty());
 }
 
+// A screen reader that starts listening while a game window is already active (the main window
+// at start, shown before Qt's bridge to the screen reader runs) is told of that window and of
+// the focus in it, as an activation would have told it.
+TEST(Accessibility, AScreenReaderThatStartsListeningIsToldOfTheActiveWindow)
+{
+    std::vector<std::pair<QObject *, QAccessible::Event>> told;
+    const platform::AccessibilityRecorder previous =
+        platform::SetAccessibilityRecorder([&](QObject *object, QAccessible::Event change, int) {
+            told.emplace_back(object, change);
+        });
+    platform::TForm form;
+    auto *button = new QPushButton(&form);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    button->setFocus();
+    told.clear();
+    emit platform::AccessibilityWatch::Instance().ActiveChanged(true);
+    QCoreApplication::processEvents();
+    const std::vector<std::pair<QObject *, QAccessible::Event>> expected = {
+        { &form, QAccessible::StateChanged }, { button, QAccessible::Focus }
+    };
+    EXPECT_EQ(told, expected);
+    // Stopping tells nothing; neither does starting while no game window is active.
+    told.clear();
+    emit platform::AccessibilityWatch::Instance().ActiveChanged(false);
+    form.hide();
+    emit platform::AccessibilityWatch::Instance().ActiveChanged(true);
+    QCoreApplication::processEvents();
+    emit platform::AccessibilityWatch::Instance().ActiveChanged(false);
+    platform::SetAccessibilityRecorder(previous);
+    EXPECT_TRUE(told.empty());
+}
+
 // With a screen reader, every Say shows the notification anew with its text, the same text
 // twice too: each is spoken, not only the first. SayLast waits for the screen reader to read
 // the text, and no longer.
