@@ -44,9 +44,8 @@ bool TImage::IsPressable() const
 
 namespace {
 
-// The keyboard marks: wide enough to see on the coating and on every design, in two colours so
-// that one of them stands out wherever they lie.
-constexpr int FocusFrameWidth = 2;
+// The keyboard marks: wide enough to see on the coating and on every design.
+constexpr int FocusFrameWidth = 3;
 constexpr int CursorGap = 1;
 constexpr int CursorWidth = 3;
 
@@ -77,29 +76,28 @@ void TImage::paintEvent(QPaintEvent *event)
     if (!hasFocus()) {
         return;
     }
-    // Over the picture, on the screen only: the picture itself stays as it is.
-    const QColor dark(0, 0, 0);
-    const QColor light(255, 216, 0);
+    // Over the picture, on the screen only: the picture itself stays as it is. Both marks are a
+    // dark band with a light line along its middle, so that one of the two stands out wherever
+    // they lie.
+    const auto outline = [&painter](const QRectF &middle, int width) {
+        QPen band(QColor(0, 0, 0), width);
+        band.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(band);
+        painter.drawRect(middle);
+        QPen line(QColor(255, 216, 0), 1);
+        line.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(line);
+        painter.drawRect(middle);
+    };
     painter.setBrush(Qt::NoBrush);
-    QPen frame(palette().color(QPalette::Highlight), FocusFrameWidth);
-    frame.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(frame);
+    // Along the image's edges, inside it.
     const qreal half = FocusFrameWidth / 2.0;
-    painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
-    if (keyCursor_.isEmpty()) {
-        return;
+    outline(QRectF(rect()).adjusted(half, half, -half, -half), FocusFrameWidth);
+    if (!keyCursor_.isEmpty()) {
+        // Around the cell, with a gap of one pixel.
+        const qreal outer = CursorGap + CursorWidth / 2.0;
+        outline(QRectF(keyCursor_).adjusted(-outer, -outer, outer, outer), CursorWidth);
     }
-    // A dark band with a light line inside it, around the cell with a gap of one pixel.
-    const qreal outer = CursorGap + CursorWidth / 2.0;
-    const QRectF around = QRectF(keyCursor_).adjusted(-outer, -outer, outer, outer);
-    QPen band(dark, CursorWidth);
-    band.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(band);
-    painter.drawRect(around);
-    QPen line(light, 1);
-    line.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(line);
-    painter.drawRect(around);
 }
 
 void TImage::focusInEvent(QFocusEvent *event)

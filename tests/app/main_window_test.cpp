@@ -891,7 +891,7 @@ TEST_F(KeyboardPlay, TheFocusFrameAndCursorAreDrawnOverThePictureOnlyWithTheFocu
         return region;
     };
     const QRect ticket(0, 0, TicketWidth, TicketHeight);
-    const QRegion frame = QRegion(ticket).subtracted(ticket.adjusted(2, 2, -2, -2));
+    const QRegion frame = QRegion(ticket).subtracted(ticket.adjusted(3, 3, -3, -3));
     for (const int marker : { 0, 4 }) {
         SCOPED_TRACE(marker);
         frmHelmala->imArpa->setFocus();
