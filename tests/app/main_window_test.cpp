@@ -850,6 +850,12 @@ TEST_F(KeyboardPlay, ALosingTicketIsSaidToHaveLostOnceAllIsUncovered)
     EXPECT_TRUE(saidLost->endsWith(lost)) << "said last, in place of the count";
     EXPECT_TRUE(std::none_of(spoken.begin(), saidLost,
                              [&](const QString &text) { return text.contains(lost); }));
+
+    // Its redeem gets the two messages, and the close that ends the game says so.
+    frmHelmala->btnLunasta->click();
+    EXPECT_EQ(boxes.size(), 2);
+    EXPECT_FALSE(frmHelmala->isVisible());
+    EXPECT_EQ(spoken.back(), QStringLiteral("Peli päättyi, Kimallus sulkeutuu."));
 }
 
 // The keyboard marks are drawn over the ticket while it has the focus and never into its
