@@ -28,7 +28,6 @@ void TicketReading::ReadStart()
 {
     ticket_ = false;
     uncovered_.fill(false);
-    fresh_.fill(false);
 }
 
 void TicketReading::ReadNewTicket(const QImage &visible, const QImage &base,
@@ -36,7 +35,6 @@ void TicketReading::ReadNewTicket(const QImage &visible, const QImage &base,
                                   const platform::ImageList &symbols)
 {
     ticket_ = true;
-    fresh_.fill(false);
     for (int slot = 0; slot < SlotCount; ++slot) {
         symbols_[slot] = slotTable[slot].symbol;
         boxes_[slot] = MaskBox(symbols.Mask(slotTable[slot].symbol))

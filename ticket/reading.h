@@ -31,8 +31,8 @@ public:
     // the double symbol or without) or, with all ten uncovered and no win, that it has lost;
     // then the symbols uncovered and how many are still covered.
     QString Description() const;
-    // What the last ReadScratched changed, news first: a win that has just come out, the
-    // symbols just uncovered, a ticket just seen to have lost, and last how many are still
+    // What the last ReadScratched changed (call it after one), news first: a win that has just come
+    // out, the symbols just uncovered, a ticket just seen to have lost, and last how many are still
     // covered. Empty when the last read changed nothing.
     QString News() const;
     // One marker, for the player who moves among them by keyboard: its place among the ten and

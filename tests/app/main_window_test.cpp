@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -914,6 +915,17 @@ TEST_F(KeyboardPlay, TheFocusFrameAndCursorAreDrawnOverThePictureOnlyWithTheFocu
         EXPECT_TRUE((ring - marks).isEmpty()) << "the cursor runs all around the cell";
         EXPECT_TRUE((frame - marks).isEmpty()) << "the frame runs along every edge";
         EXPECT_TRUE((marks & cell).isEmpty()) << "the cursor covers the cell";
+        // A dark band with a light line: one of them stands out on any ground.
+        const QImage image = shown();
+        QSet<QRgb> colours;
+        for (const QRect &part : ring) {
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                for (int x = part.left(); x <= part.right(); ++x) {
+                    colours.insert(image.pixel(x, y));
+                }
+            }
+        }
+        EXPECT_EQ(colours.size(), 2);
         EXPECT_EQ(frmHelmala->imArpa->Picture(), picture) << "the marks went into the picture";
     }
     frmHelmala->btnLunasta->setFocus();

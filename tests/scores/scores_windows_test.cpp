@@ -300,6 +300,8 @@ TEST_F(NameEntryWindow, TheNameBoxShowsWhatOkStores)
         { QStringLiteral("Jörö € ä"), QStringLiteral("Jörö € ä"), "J\xF6r\xF6 \x80 \xE4" },
         { QStringLiteral("Łukasz Żółć"), QStringLiteral("Lukasz Zólc"), "Lukasz Z\xF3lc" },
         { QStringLiteral("名前 ☺ 😀"), QStringLiteral("?? ? ?"), "?? ? ?" },
+        // A sign whose parts are a sign and a mark: no letter to keep.
+        { QStringLiteral("1≠2"), QStringLiteral("1?2"), "1?2" },
         { QStringLiteral("Ville\nVirtanen\r\t\x01\x7f\u0085\u202e!"),
           QStringLiteral("VilleVirtanen!"), "VilleVirtanen!" },
         { QStringLiteral("1234567890123456789"), QStringLiteral("1234567890123456789"),
@@ -378,7 +380,9 @@ TEST_F(NameEntryWindow, TheBoxesAreNamedByTheirLabels)
               QStringLiteral("Tähän pikku laatikkoon laitetaan nimi:"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(entry_.edPoint)->text(QAccessible::Name),
               QStringLiteral("Täällä näkyvät herran pisteet:"));
-    // Tab from the name box warns; OK's description tells the way there.
+    // The name box tells its limit; Tab from it warns, and OK's description tells the way there.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(entry_.edName)->text(QAccessible::Description),
+              QStringLiteral("Enintään 19 merkkiä"));
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(entry_.btnOK)
                     ->text(QAccessible::Description)
                     .contains(QStringLiteral("Shift+Tab")));
