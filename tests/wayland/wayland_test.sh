@@ -174,9 +174,9 @@ EOF
     for round in $(seq "$wins"); do
         swaymsg "[pid=$game_pid title=\"^Kimallus - \"] focus" >/dev/null
         step "round $round: the main window did not get the keyboard" 30000 is_focused "$main_title"
-        # Lunasta has the focus: Shift+Tab goes back to "Uusi arpa, kerpele!", which Space
-        # presses; Tab comes back to Lunasta.
-        wtype -M shift -k Tab -m shift -k space -k Tab -k space
+        # Lunasta has the focus: Shift+Tab goes back to the ticket and then to "Uusi arpa,
+        # kerpele!", which Space presses; Tab comes back over the ticket to Lunasta.
+        wtype -M shift -k Tab -k Tab -m shift -k space -k Tab -k Tab -k space
         step "round $round: the win message did not appear" 10000 is_focused "$box_title"
         wtype -k Return
         step "round $round: the name-entry window did not appear" 10000 \
