@@ -218,13 +218,14 @@ void TfrmHelmala::btnLunastaClick()
     const int place = Redeem(TicketWin, table, *nameEntry_, *this);
     lostGame_ = false;
     if (win > 0 && TicketWin == -1) {
-        QString text = QStringLiteral("Voitto %1 mk lunastettu.").arg(win);
-        // The name window asks for a name. Orca reads a dialog as it opens only when its
-        // activation reaches it before the focus inside it does, so it is said here too.
+        const QString text = QStringLiteral("Voitto %1 mk lunastettu.").arg(win);
+        // The name window asks for a name: it says the redeem with its heading once it is
+        // active, as Orca reads no heading of a window that is not a dialog.
         if (place >= 0) {
-            text += QLatin1Char(' ') + nameEntry_->Heading();
+            nameEntry_->AnnounceWithHeading(text);
+        } else {
+            announcer_->Say(text);
         }
-        announcer_->Say(text);
     }
 }
 

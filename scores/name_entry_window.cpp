@@ -70,6 +70,7 @@ TfrmKysynimi::TfrmKysynimi(HighscoreTable &table, TfrmScores &scores, QWidget *p
     setAccessibleName(QStringLiteral("Annapa nimesi, sillä"));
     Label1->setAccessibleName(
         QStringLiteral("olet valloittanut oman soppesi HIGH SCORE listalla!"));
+    announcer_ = new platform::Announcer(this);
     // Tab from the name box lands on the sum box, which warns: OK is one Shift+Tab away.
     btnOK->setAccessibleDescription(
         QStringLiteral("Nimiruudusta OK:hon pääsee vaihto+sarkaimella (Shift+Tab)."));
@@ -123,6 +124,37 @@ void TfrmKysynimi::btnOKClick()
     }
     scores_.Show();
     Close();
+}
+
+void TfrmKysynimi::AnnounceWithHeading(const QString &text)
+{
+    pending_ = text.isEmpty() ? Heading() : text + QLatin1Char(' ') + Heading();
+    if (isActiveWindow()) {
+        SayPending();
+    }
+}
+
+void TfrmKysynimi::changeEvent(QEvent *event)
+{
+    TForm::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !pending_.isEmpty()) {
+        SayPending();
+    }
+}
+
+void TfrmKysynimi::SayPending()
+{
+    // After the screen reader's reading of the activation and of the focus, which it would
+    // otherwise break off.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!pending_.isEmpty()) {
+                announcer_->Say(pending_);
+                pending_.clear();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 bool TfrmKysynimi::eventFilter(QObject *watched, QEvent *event)

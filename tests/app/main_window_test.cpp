@@ -799,9 +799,12 @@ TEST_F(KeyboardPlay, TheTicketIsScratchedMarkerByMarkerAndAnnounced)
     // The win enters the table: the name window's heading is said with it.
     TicketWin = 100;
     frmHelmala->btnLunasta->click();
-    EXPECT_EQ(spoken.back(),
-              QStringLiteral("Voitto 100 mk lunastettu. olet valloittanut oman "
-                             "soppesi HIGH SCORE listalla!"));
+    const QString heading = QStringLiteral("Voitto 100 mk lunastettu. olet valloittanut oman "
+                                           "soppesi HIGH SCORE listalla!");
+    // Said by the name window once it is active, and once.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spoken.contains(heading); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spoken.count(heading), 1);
     // A second win of the same sum does not enter a table of ten such sums.
     for (std::int32_t &points : frmHelmala->table.HighscorePoints) {
         points = 1000;
