@@ -438,6 +438,33 @@ TEST_F(NameEntryWindow, OkAnnouncesTheStoredRowsNewName)
               QStringLiteral("5 / 10: Ville, 350000 mk"));
 }
 
+// The redeem's words and the heading are said once the window is active, not before (a window
+// that is not active is not heard), and once: a later activation (after the sum box's warning,
+// say) does not say them again.
+TEST_F(NameEntryWindow, TheRedeemAndTheHeadingAreSaidOnceItIsActive)
+{
+    QStringList spoken;
+    const platform::AnnouncementRecorder previous =
+        platform::SetAnnouncementRecorder([&](const QString &text) { spoken.push_back(text); });
+    entry_.AnnounceWithHeading(QStringLiteral("Voitto 100 mk lunastettu."));
+    entry_.setEnabled(false);
+    entry_.setEnabled(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(spoken.isEmpty()) << "said before the window was active";
+
+    ShowAndActivate();
+    const QStringList once = { QStringLiteral(
+        "Voitto 100 mk lunastettu. olet valloittanut oman soppesi HIGH SCORE listalla!") };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spoken == once; }, 5000));
+    scores_.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&scores_));
+    entry_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&entry_));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spoken, once);
+    platform::SetAnnouncementRecorder(previous);
+}
+
 // The sum box's focus is the last that a screen reader heard of before its warning; once the
 // warning has closed, it is told of the control that really has the focus.
 TEST_F(NameEntryWindow, AfterTheWarningTheFocusIsToldWhereItIs)
