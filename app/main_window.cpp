@@ -32,6 +32,11 @@ platform::TImage *CreateIcon(QWidget *parent, const char *name, const QString &p
     return image;
 }
 
+// The ticket's keys, for the tooltip and for screen readers.
+const QString TicketKeys =
+    QStringLiteral("Näppäimillä: nuolet valitsevat merkin, välilyönti tai Enter raaputtaa sen, "
+                   "Ctrl+A koko arvan.");
+
 } // namespace
 
 TfrmHelmala::TfrmHelmala(QWidget *parent)
@@ -46,11 +51,12 @@ TfrmHelmala::TfrmHelmala(QWidget *parent)
     imArpa->setObjectName(QStringLiteral("imArpa"));
     imArpa->setGeometry(8, 2, TicketWidth, TicketHeight);
     imArpa->SetPicture(start);
-    imArpa->setToolTip(QStringLiteral("Pidä hiirennappia pohjassa raaputtaaksesi"));
-    imArpa->setFocusPolicy(Qt::NoFocus);
+    imArpa->setToolTip(QStringLiteral("Pidä hiirennappia pohjassa raaputtaaksesi\n") + TicketKeys);
+    // Tab reaches the ticket, a click does not: the mouse scratches without the keyboard marks.
+    imArpa->setFocusPolicy(Qt::TabFocus);
     imArpa->setAccessibleName(QStringLiteral("Arpa"));
     reading_.ReadStart();
-    imArpa->SetDescription(reading_.Description());
+    DescribeTicket();
     connect(imArpa, &platform::TImage::MouseDown, this, &TfrmHelmala::Raaputa);
     connect(imArpa, &platform::TImage::MouseMove, this, &TfrmHelmala::Jatka);
     connect(imArpa, &platform::TImage::MouseUp, this, &TfrmHelmala::Lopeta);
@@ -90,11 +96,10 @@ TfrmHelmala::TfrmHelmala(QWidget *parent)
     setTabOrder(btnHelp, btnHighscore);
     setTabOrder(btnHighscore, btnExit);
     setTabOrder(btnExit, btnUusi);
+    setTabOrder(btnUusi, imArpa);
     btnLunasta->setFocus();
     announcer_ = new platform::Announcer(this);
-    connect(&platform::AccessibilityWatch::Instance(), &platform::AccessibilityWatch::ActiveChanged,
-            this, &TfrmHelmala::FollowScreenReader);
-    FollowScreenReader(platform::ScreenReaderActive());
+    ChooseMarker(0);
 
     Scratching = 0;
     scoreFile.Load(table, GameRandom());
@@ -121,7 +126,7 @@ void TfrmHelmala::Jatka(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y)
     ReadScratched(ApplyBrush(imArpa->Picture(), imAlusta, x, y, GameRandom()));
 }
 
-bool TfrmHelmala::ReadScratched(const QRect &changed, int marker)
+bool TfrmHelmala::ReadScratched(const QRect &changed)
 {
     if (changed.isEmpty()) {
         return false;
@@ -130,17 +135,26 @@ bool TfrmHelmala::ReadScratched(const QRect &changed, int marker)
     if (!reading_.ReadScratched(imArpa->Picture(), imAlusta, changed)) {
         return false;
     }
-    imArpa->SetDescription(reading_.Description());
-    announcer_->Say(marker < 0
-                        ? reading_.Description()
-                        : reading_.MarkerText(marker) + QLatin1Char(' ') + reading_.Description());
+    DescribeTicket();
+    announcer_->Say(reading_.News());
     return true;
+}
+
+void TfrmHelmala::DescribeTicket()
+{
+    imArpa->SetDescription(reading_.Description() + QLatin1Char(' ') + TicketKeys);
+}
+
+void TfrmHelmala::ChooseMarker(int marker)
+{
+    marker_ = marker;
+    imArpa->SetKeyCursor(SlotCell(marker_));
 }
 
 void TfrmHelmala::imArpaKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     if (const std::optional<int> marker = platform::StepByKey(key, marker_, SlotCount)) {
-        marker_ = *marker;
+        ChooseMarker(*marker);
         announcer_->Say(reading_.MarkerText(marker_));
         return;
     }
@@ -151,7 +165,7 @@ void TfrmHelmala::imArpaKeyDown(int key, Qt::KeyboardModifiers modifiers)
         // The stroke a mouse would make over the marker's cell, brush and draws alike.
         const QRect changed =
             ScratchArea(imArpa->Picture(), imAlusta, SlotCell(marker_), GameRandom());
-        if (!ReadScratched(changed, marker_)) {
+        if (!ReadScratched(changed)) {
             announcer_->Say(reading_.MarkerText(marker_));
         }
         return;
@@ -170,14 +184,6 @@ void TfrmHelmala::imArpaKeyDown(int key, Qt::KeyboardModifiers modifiers)
     }
 }
 
-void TfrmHelmala::FollowScreenReader(bool active)
-{
-    imArpa->setFocusPolicy(active ? Qt::TabFocus : Qt::NoFocus);
-    if (active) {
-        setTabOrder(btnUusi, imArpa);
-    }
-}
-
 void TfrmHelmala::Lopeta(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
 {
     Scratching = 0;
@@ -193,28 +199,34 @@ void TfrmHelmala::btnUusiClick()
     imArpa->setVisible(true);
     imArpa->repaint();
     StampSymbols(imageLists, SymbolSlots, imAlusta);
+    // The keys start at the first marker of every ticket.
+    ChooseMarker(0);
     ReadNewTicket();
 }
 
 void TfrmHelmala::ReadNewTicket()
 {
     reading_.ReadNewTicket(imArpa->Picture(), imAlusta, SymbolSlots, imageLists.ilKuvat);
-    imArpa->SetDescription(reading_.Description());
+    DescribeTicket();
     announcer_->Say(QStringLiteral("Uusi arpa. ") + reading_.Description());
 }
 
 void TfrmHelmala::btnLunastaClick()
 {
     const std::int32_t win = TicketWin;
+    // A ticket without a win ends the game: the close says so before the program ends.
+    lostGame_ = win == 0;
     const int place = Redeem(TicketWin, table, *nameEntry_, *this, [this] { SaveTable(); });
+    lostGame_ = false;
     if (win > 0 && TicketWin == -1) {
-        QString text = QStringLiteral("Voitto %1 mk lunastettu.").arg(win);
-        // The name window asks for a name. Orca reads a dialog as it opens only when its
-        // activation reaches it before the focus inside it does, so it is said here too.
+        const QString text = QStringLiteral("Voitto %1 mk lunastettu.").arg(win);
+        // The name window asks for a name: it says the redeem with its heading once it is
+        // active, as Orca reads no heading of a window that is not a dialog.
         if (place >= 0) {
-            text += QLatin1Char(' ') + nameEntry_->accessibleDescription();
+            nameEntry_->AnnounceWithHeading(text);
+        } else {
+            announcer_->Say(text);
         }
-        announcer_->Say(text);
     }
 }
 
@@ -265,6 +277,9 @@ void TfrmHelmala::closeEvent(QCloseEvent *event)
     // windows are open; the table is saved once.
     if (!closed_) {
         closed_ = true;
+        if (lostGame_) {
+            announcer_->SayLast(QStringLiteral("Peli päättyi, Kimallus sulkeutuu."));
+        }
         Tallenna();
     }
     event->accept();

@@ -62,9 +62,9 @@ public:
     void btnHighscoreClick();
     void Copyright();
     void Trademark();
-    // A key on the ticket, which takes the focus only while a screen reader listens: the arrow
-    // keys (Home, End) choose one of the ten markers, Space or Enter scratches the chosen one,
-    // Ctrl+A the whole ticket.
+    // A key on the ticket, which takes the focus with Tab after "Uusi arpa, kerpele!": the arrow
+    // keys (Home, End, Page Up, Page Down) choose one of the ten markers, Space or Enter
+    // scratches the chosen one, Ctrl+A the whole ticket.
     void imArpaKeyDown(int key, Qt::KeyboardModifiers modifiers);
 
     std::int32_t Scratching = 0;
@@ -78,16 +78,18 @@ protected:
 private:
     // Tells screen readers what the ticket now shows.
     void ReadNewTicket();
-    // Rereads the slots that changed pixels meet; announces the ticket when what it tells
-    // changed (after the marker's own text, for a marker scratched by keyboard), and returns
-    // whether it did.
-    bool ReadScratched(const QRect &changed, int marker = -1);
-    // The ticket joins the tab chain after "Uusi arpa, kerpele!" while a screen reader listens.
-    void FollowScreenReader(bool active);
+    // Rereads the slots that changed pixels meet; announces what changed when what the ticket
+    // tells changed, and returns whether it did.
+    bool ReadScratched(const QRect &changed);
+    // The marker that the keys act on.
+    void ChooseMarker(int marker);
+    // The ticket's description for screen readers: what it shows, then its keys.
+    void DescribeTicket();
 
     TicketReading reading_;
     platform::Announcer *announcer_ = nullptr;
     int marker_ = 0;
+    bool lostGame_ = false;
     TfrmOhje *help_ = nullptr;
     TfrmScores *scores_ = nullptr;
     TfrmKysynimi *nameEntry_ = nullptr;

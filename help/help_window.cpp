@@ -5,6 +5,7 @@
 #include "platform/image_list.h"
 #include "platform/widgets.h"
 
+#include <QKeyEvent>
 #include <QStringList>
 
 namespace {
@@ -120,6 +121,15 @@ QRect TfrmOhje::RowRect(int row) const
 void TfrmOhje::btnOKClick()
 {
     Hide();
+}
+
+void TfrmOhje::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        btnOKClick();
+        return;
+    }
+    TForm::keyPressEvent(event);
 }
 
 void TfrmOhje::resizeEvent(QResizeEvent *event)

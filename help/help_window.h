@@ -27,6 +27,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Escape closes the window as OK does.
+    void keyPressEvent(QKeyEvent *event) override;
+    // Every showing starts with the focus on OK.
+    void OnShow() override { btnOK->setFocus(); }
 
 private:
     int RowCount() const override;

@@ -4,8 +4,11 @@
 #include "platform/image_view.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QEventLoop>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -25,6 +28,15 @@ AnnouncementRecorder &SpokenRecorder()
 {
     static AnnouncementRecorder recorder;
     return recorder;
+}
+
+// How long the last words keep the program answering after the screen reader read them.
+constexpr int LastWordsGraceMs = 1000;
+
+std::optional<bool> &ActiveForTests()
+{
+    static std::optional<bool> active;
+    return active;
 }
 
 const char *const DialogProperty = "platformReadsAsDialog";
@@ -129,7 +141,10 @@ public:
         if (type != QAccessible::Name || !isValid()) {
             return QString();
         }
-        return box_->Rows()->RowText(row_);
+        // The last row says so: the list goes no further.
+        return row_ == box_->Rows()->RowCount() - 1
+            ? box_->Rows()->RowText(row_) + QStringLiteral(" (viimeinen rivi)")
+            : box_->Rows()->RowText(row_);
     }
     void setText(QAccessible::Text, const QString &) override { }
 
@@ -229,6 +244,24 @@ private:
     mutable std::map<int, QAccessible::Id> items_;
 };
 
+// An announcer: a notification whose name is the text to speak; reading the name marks the text
+// read.
+class AnnouncerInterface : public QAccessibleWidget
+{
+public:
+    explicit AnnouncerInterface(Announcer *announcer)
+        : QAccessibleWidget(announcer, QAccessible::Notification)
+    { }
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Name) {
+            static_cast<Announcer *>(widget())->MarkRead();
+        }
+        return QAccessibleWidget::text(type);
+    }
+};
+
 QAccessibleInterface *Factory(const QString &className, QObject *object)
 {
     if (object == nullptr || !object->isWidgetType()) {
@@ -236,7 +269,7 @@ QAccessibleInterface *Factory(const QString &className, QObject *object)
     }
     auto *widget = static_cast<QWidget *>(object);
     if (className == QLatin1String("platform::Announcer")) {
-        return new QAccessibleWidget(widget, QAccessible::Notification);
+        return new AnnouncerInterface(static_cast<Announcer *>(widget));
     }
     if (widget->isWindow() && widget->inherits("platform::TForm")) {
         return new FormInterface(widget);
@@ -275,7 +308,12 @@ QString ReadableText(const QString &text)
 
 bool ScreenReaderActive()
 {
-    return QAccessible::isActive();
+    return ActiveForTests().value_or(QAccessible::isActive());
+}
+
+void SetScreenReaderActiveForTests(std::optional<bool> active)
+{
+    ActiveForTests() = active;
 }
 
 AccessibilityWatch &AccessibilityWatch::Instance()
@@ -284,10 +322,47 @@ AccessibilityWatch &AccessibilityWatch::Instance()
     return watch;
 }
 
+namespace {
+
+// Tells a screen reader that has just started listening of the game window that is active, as
+// its activation would have: the window and then the focus in it. Qt tells of an activation only
+// once its bridge to the screen reader runs, which starts after the event loop does; the game's
+// main window, shown at once, is often active by then, and the screen reader, never told, would
+// say nothing of it.
+void TellActiveWindow()
+{
+    QWidget *window = QApplication::activeWindow();
+    if (window == nullptr || !window->inherits("platform::TForm")) {
+        return;
+    }
+    if (Recorder()) {
+        Recorder()(window, QAccessible::StateChanged, -1);
+    }
+    if (QAccessible::isActive()) {
+        QAccessible::State active;
+        active.active = true;
+        QAccessibleStateChangeEvent event(window, active);
+        QAccessible::updateAccessibility(&event);
+    }
+    QWidget *focused = QApplication::focusWidget();
+    if (focused != nullptr && focused->window() == window) {
+        NotifyAccessibility(focused, QAccessible::Focus);
+    }
+}
+
+} // namespace
+
 AccessibilityWatch::AccessibilityWatch()
 {
     static ActivationObserver observer;
     QAccessible::installActivationObserver(&observer);
+    // After the bridge has finished starting, which it does after telling of its activity.
+    connect(this, &AccessibilityWatch::ActiveChanged, this, [](bool active) {
+        if (active) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), TellActiveWindow,
+                                      Qt::QueuedConnection);
+        }
+    });
 }
 
 void ReadAsDialog(QWidget *form, const QString &heading)
@@ -318,6 +393,41 @@ void Announcer::Say(const QString &text)
     hide();
     setAccessibleName(text);
     show();
+    // Not read yet, whatever Qt itself asked while the text changed.
+    read_ = false;
+}
+
+void Announcer::SayLast(const QString &text, int timeoutMs)
+{
+    if (!ScreenReaderActive()) {
+        Say(text);
+        return;
+    }
+    // The screen reader asks for the text over the accessibility bus, which this thread serves:
+    // events are handled, but no input, until the condition holds or the time is up.
+    const auto serveUntil = [](const std::function<bool()> &done, int ms) {
+        QEventLoop loop;
+        QTimer check;
+        connect(&check, &QTimer::timeout, &loop, [&] {
+            if (done()) {
+                loop.quit();
+            }
+        });
+        check.start(20);
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        if (!done()) {
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+    };
+    // A window that a closing message box gives back the activation to is read when the
+    // activation arrives, which would cut the text off: let it come first.
+    QWidget *owner = window();
+    serveUntil([owner] { return owner->isActiveWindow(); }, timeoutMs / 3);
+    Say(text);
+    serveUntil([this] { return read_; }, timeoutMs);
+    // The text is asked for first; the screen reader then asks for more of the notification
+    // (its role, its states) before it speaks, and drops what it cannot ask.
+    serveUntil([] { return false; }, LastWordsGraceMs);
 }
 
 AnnouncementRecorder SetAnnouncementRecorder(AnnouncementRecorder recorder)

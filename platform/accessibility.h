@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QObject;
 
@@ -28,6 +29,9 @@ QString ReadableText(const QString &text);
 
 // Whether an assistive technology (a screen reader) is listening now.
 bool ScreenReaderActive();
+// Tests run the paths that only a listening screen reader takes through this seam: true or false
+// stands for the answer of ScreenReaderActive, an empty optional gives the real answer back.
+void SetScreenReaderActiveForTests(std::optional<bool> active);
 
 // Tells when a screen reader starts or stops listening, for what the game offers only while one
 // does (the ticket in the tab chain, rows that take the focus). One per process.
@@ -50,8 +54,8 @@ private:
 void ReadAsDialog(QWidget *form, const QString &heading);
 
 // Speaks a short text through the screen reader, unasked: a hidden notification that is given
-// the text and shown again, which is what Orca speaks. Does nothing while no screen reader
-// listens; nothing of it is ever painted.
+// the text and shown again, which is what Orca speaks. Every Say is shown anew, the same text
+// twice too. Does nothing while no screen reader listens; nothing of it is ever painted.
 class Announcer : public QWidget
 {
     Q_OBJECT
@@ -59,6 +63,16 @@ class Announcer : public QWidget
 public:
     explicit Announcer(QWidget *parent);
     void Say(const QString &text);
+    // Say for the last words before the program ends, while a screen reader listens: waits for
+    // the announcer's window to be active (at most a third of timeoutMs), says the text, keeps
+    // handling everything but input until the screen reader has read it (at most timeoutMs) and
+    // a second more, for the rest of what the screen reader asks before it speaks.
+    void SayLast(const QString &text, int timeoutMs = 3000);
+    // The screen reader has asked for the text of this Say.
+    void MarkRead() { read_ = true; }
+
+private:
+    bool read_ = false;
 };
 
 // Tests record what would be spoken through this seam. An empty recorder stops recording.

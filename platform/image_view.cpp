@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QShowEvent>
 
 #include <algorithm>
 
@@ -41,10 +42,74 @@ bool TImage::IsPressable() const
     return isSignalConnected(QMetaMethod::fromSignal(&TImage::Clicked));
 }
 
+namespace {
+
+// The keyboard marks: wide enough to see on the coating and on every design.
+constexpr int FocusFrameWidth = 3;
+constexpr int CursorGap = 1;
+constexpr int CursorWidth = 3;
+
+} // namespace
+
+void TImage::SetKeyCursor(const QRect &cursor)
+{
+    if (cursor == keyCursor_) {
+        return;
+    }
+    if (hasFocus()) {
+        update(CursorOutline(keyCursor_));
+        update(CursorOutline(cursor));
+    }
+    keyCursor_ = cursor;
+}
+
+QRect TImage::CursorOutline(const QRect &cursor) const
+{
+    const int reach = CursorGap + CursorWidth + 1;
+    return cursor.isEmpty() ? QRect() : cursor.adjusted(-reach, -reach, reach, reach);
+}
+
 void TImage::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     DrawPixelArt(painter, QPoint(0, 0), picture_, event->rect());
+    if (!hasFocus()) {
+        return;
+    }
+    // Over the picture, on the screen only: the picture itself stays as it is. Both marks are a
+    // dark band with a light line along its middle, so that one of the two stands out wherever
+    // they lie.
+    const auto outline = [&painter](const QRectF &middle, int width) {
+        QPen band(QColor(0, 0, 0), width);
+        band.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(band);
+        painter.drawRect(middle);
+        QPen line(QColor(255, 216, 0), 1);
+        line.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(line);
+        painter.drawRect(middle);
+    };
+    painter.setBrush(Qt::NoBrush);
+    // Along the image's edges, inside it.
+    const qreal half = FocusFrameWidth / 2.0;
+    outline(QRectF(rect()).adjusted(half, half, -half, -half), FocusFrameWidth);
+    if (!keyCursor_.isEmpty()) {
+        // Around the cell, with a gap of one pixel.
+        const qreal outer = CursorGap + CursorWidth / 2.0;
+        outline(QRectF(keyCursor_).adjusted(-outer, -outer, outer, outer), CursorWidth);
+    }
+}
+
+void TImage::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TImage::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 QPoint TImage::PicturePoint(const QMouseEvent *event) const
@@ -108,6 +173,15 @@ void TPaintBox::SetRows(const RowSource *rows)
 void TPaintBox::FollowScreenReader(bool active)
 {
     setFocusPolicy(active && rows_ != nullptr ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void TPaintBox::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A restore from minimised arrives as the window system's own showing: the row stays there.
+    if (!event->spontaneous()) {
+        current_ = 0;
+    }
 }
 
 void TPaintBox::paintEvent(QPaintEvent *)

@@ -35,6 +35,11 @@ public:
     void SetDescription(const QString &description);
     // Whether a click on the image does something.
     bool IsPressable() const;
+    // Where the keys act, in picture pixels; empty for none. While the image has the keyboard
+    // focus, a focus frame along its edges and a cursor around this rectangle are drawn over the
+    // picture (never into it); without the focus nothing is.
+    void SetKeyCursor(const QRect &cursor);
+    const QRect &KeyCursor() const { return keyCursor_; }
     // A click by other means than the mouse (a screen reader's press action).
     void Press() { emit Clicked(); }
 
@@ -51,6 +56,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -58,16 +65,20 @@ protected:
 
 private:
     QPoint PicturePoint(const QMouseEvent *event) const;
+    // The part of the image that the cursor's outline covers.
+    QRect CursorOutline(const QRect &cursor) const;
 
     QImage picture_;
     QString description_;
+    QRect keyCursor_;
 };
 
 // A paint box: a component that the window paints itself. At every paint, Paint gets a painter
 // on the box, for the window's paint handler to draw with. When it is given the rows of text
 // that it paints, screen readers read them as a list; while a screen reader listens, the box
 // takes the focus with Tab, and the arrow keys (Home, End, Page Up, Page Down too) walk its rows,
-// each announced as the focused item of the list. Without a screen reader it takes no focus.
+// each announced as the focused item of the list. Without a screen reader it takes no focus. Every
+// showing of its window (not a restore from minimised) starts it at the first row again.
 // The place among count places (0 to count - 1) that a key moves to from current: arrows step
 // by one, Home and Page Up go to the first, End and Page Down to the last. None for other keys.
 std::optional<int> StepByKey(int key, int current, int count);
@@ -92,6 +103,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void FollowScreenReader(bool active);

@@ -26,7 +26,96 @@ char EncodeOne(char16_t unit)
     return '?';
 }
 
+bool Encodable(char16_t unit)
+{
+    return EncodeOne(unit) != '?' || unit == u'?';
+}
+
+// A letter without its marks, when Windows-1252 holds it; 0 when there is none.
+char16_t Plain(QChar c)
+{
+    // Letters that carry their mark in their own shape, without a decomposition.
+    switch (c.unicode()) {
+    case u'\u0141':
+        return u'L';
+    case u'\u0142':
+        return u'l';
+    case u'\u0110':
+        return u'D';
+    case u'\u0111':
+        return u'd';
+    case u'\u0131':
+        return u'i';
+    default:
+        break;
+    }
+    const QString parts = QString(c).normalized(QString::NormalizationForm_D);
+    if (parts.size() > 1 && parts.at(0).isLetter() && Encodable(parts.at(0).unicode())) {
+        return parts.at(0).unicode();
+    }
+    return 0;
+}
+
+bool LeftOut(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+QString SavableName(const QString &text)
+{
+    QString name;
+    name.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isSurrogate()) {
+            // A pair is one character outside the basic plane; a lone half is no character.
+            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                ++i;
+            }
+            name.append(QLatin1Char('?'));
+        } else if (LeftOut(c)) {
+            continue;
+        } else if (Encodable(c.unicode())) {
+            name.append(c);
+        } else if (const char16_t plain = Plain(c); plain != 0) {
+            name.append(QChar(plain));
+        } else {
+            name.append(QLatin1Char('?'));
+        }
+    }
+    return name;
+}
+
+NameValidator::NameValidator(qsizetype maxLength, QObject *parent)
+    : QValidator(parent)
+    , maxLength_(maxLength)
+{ }
+
+QValidator::State NameValidator::validate(QString &input, int &position) const
+{
+    // What was typed or pasted lies just before the cursor: too long a name loses the end of
+    // that, as a box with a length limit refuses what does not fit.
+    const QString after = SavableName(input.mid(position)).left(maxLength_);
+    const QString before = SavableName(input.left(position)).left(maxLength_ - after.size());
+    input = before + after;
+    position = static_cast<int>(before.size());
+    return Acceptable;
+}
+
+void NameValidator::fixup(QString &input) const
+{
+    input = SavableName(input).left(maxLength_);
+}
 
 QString FromWindows1252(std::string_view bytes)
 {

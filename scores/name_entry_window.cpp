@@ -36,6 +36,9 @@ TfrmKysynimi::TfrmKysynimi(HighscoreTable &table, TfrmScores &scores, QWidget *p
     edName = new QLineEdit(QStringLiteral(" "), this);
     edName->setObjectName(QStringLiteral("edName"));
     edName->setGeometry(24, 64, 377, 21);
+    // The box holds what the score file will: nothing it cannot hold, no more than fits.
+    edName->setValidator(new platform::NameValidator(MaxNameLength, edName));
+    edName->setToolTip(QStringLiteral("Enintään %1 merkkiä").arg(MaxNameLength));
 
     edPoint = new QLineEdit(QStringLiteral("edPoint"), this);
     edPoint->setObjectName(QStringLiteral("edPoint"));
@@ -61,11 +64,16 @@ TfrmKysynimi::TfrmKysynimi(HighscoreTable &table, TfrmScores &scores, QWidget *p
     setTabOrder(edPoint, btnOK);
     edName->setFocus();
 
-    // Read as words, not as "dot dot dot"; opening the window reads its heading.
+    // Read as words, not as "dot dot dot". The heading is said once, by the main window as the
+    // window opens: read as a dialog, the window would say it again at each activation, and
+    // at its opening too whenever its activation reaches the screen reader in time.
     setAccessibleName(QStringLiteral("Annapa nimesi, sillä"));
     Label1->setAccessibleName(
         QStringLiteral("olet valloittanut oman soppesi HIGH SCORE listalla!"));
-    platform::ReadAsDialog(this, Label1->accessibleName());
+    announcer_ = new platform::Announcer(this);
+    // Tab from the name box lands on the sum box, which warns: OK is one Shift+Tab away.
+    btnOK->setAccessibleDescription(
+        QStringLiteral("Nimiruudusta OK:hon pääsee vaihto+sarkaimella (Shift+Tab)."));
 }
 
 void TfrmKysynimi::Valmistele()
@@ -117,6 +125,37 @@ void TfrmKysynimi::btnOKClick()
     }
     scores_.Show();
     Close();
+}
+
+void TfrmKysynimi::AnnounceWithHeading(const QString &text)
+{
+    pending_ = text.isEmpty() ? Heading() : text + QLatin1Char(' ') + Heading();
+    if (isActiveWindow()) {
+        SayPending();
+    }
+}
+
+void TfrmKysynimi::changeEvent(QEvent *event)
+{
+    TForm::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !pending_.isEmpty()) {
+        SayPending();
+    }
+}
+
+void TfrmKysynimi::SayPending()
+{
+    // After the screen reader's reading of the activation and of the focus, which it would
+    // otherwise break off.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!pending_.isEmpty()) {
+                announcer_->Say(pending_);
+                pending_.clear();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 bool TfrmKysynimi::eventFilter(QObject *watched, QEvent *event)

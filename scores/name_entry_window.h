@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/accessibility.h"
 #include "platform/form.h"
 #include "scores/highscore_table.h"
 
@@ -34,6 +35,11 @@ public:
     void Valmistele();
     // Runs when the sum box is clicked or gets the focus: takes the focus away and warns.
     void Varoita();
+    // The window's heading as a voice reads it.
+    QString Heading() const { return Label1->accessibleName(); }
+    // Has screen readers told text, then the heading, once this window is next active: told by
+    // a window that is not active, it would be lost when this one activates.
+    void AnnounceWithHeading(const QString &text);
     // Writes the name box into place EntryPlace (as Windows-1252, cut to 19 bytes), tells
     // NameWritten, shows the list and hides this window.
     void btnOKClick();
@@ -45,9 +51,14 @@ signals:
 protected:
     void OnShow() override { Valmistele(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void SayPending();
+
     HighscoreTable &table_;
     TfrmScores &scores_;
     bool selectName_ = false;
+    platform::Announcer *announcer_ = nullptr;
+    QString pending_;
 };

@@ -5,6 +5,7 @@
 #include "platform/widgets.h"
 #include "scores/table_rules.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -96,6 +97,15 @@ int TfrmScores::SumLeft(const QFontMetrics &metrics, const QString &sum) const
 void TfrmScores::Button1Click()
 {
     Close();
+}
+
+void TfrmScores::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Button1Click();
+        return;
+    }
+    TForm::keyPressEvent(event);
 }
 
 void TfrmScores::TableChanged()

@@ -43,6 +43,12 @@ public:
     // shown and the sum with a space before "mk".
     QString RowText(int place) const override;
 
+protected:
+    // Escape closes the window as OK does.
+    void keyPressEvent(QKeyEvent *event) override;
+    // Every showing starts with the focus on OK.
+    void OnShow() override { Button1->setFocus(); }
+
 private:
     // Where the sum of a row starts: at SumColumnLeft, or as much further left as it takes to
     // end its ink inside the box.

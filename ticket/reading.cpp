@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // The smallest rectangle that holds every opaque pixel of a 1-bit mask (1 = opaque).
@@ -44,13 +46,16 @@ void TicketReading::ReadNewTicket(const QImage &visible, const QImage &base,
 
 bool TicketReading::ReadScratched(const QImage &visible, const QImage &base, const QRect &changed)
 {
+    fresh_.fill(false);
     if (!ticket_) {
         return false;
     }
+    winBefore_ = WinWords();
     bool differs = false;
     for (int slot = 0; slot < SlotCount; ++slot) {
-        if (boxes_[slot].intersects(changed)) {
-            differs = ReadSlot(visible, base, slot) || differs;
+        if (boxes_[slot].intersects(changed) && ReadSlot(visible, base, slot)) {
+            differs = true;
+            fresh_[slot] = uncovered_[slot];
         }
     }
     return differs;
@@ -81,11 +86,49 @@ QString TicketReading::SymbolWords(int symbol)
     if (symbol == 0) {
         return QStringLiteral("tupla");
     }
-    if (symbol == SymbolCount - 1) {
-        return QStringLiteral("päävoitto");
-    }
     // Without grouping, so that screen readers say the sum as one number.
+    if (symbol == SymbolCount - 1) {
+        return QStringLiteral("päävoitto %1 mk").arg(SymbolValue[symbol]);
+    }
     return QStringLiteral("%1 mk").arg(SymbolValue[symbol]);
+}
+
+QString TicketReading::WinWords() const
+{
+    // Three equal prize symbols win; the double symbol beside them doubles the win.
+    std::array<int, SymbolCount> counts {};
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        if (uncovered_[slot]) {
+            ++counts[symbols_[slot]];
+        }
+    }
+    QStringList wins;
+    for (int symbol = 1; symbol < SymbolCount; ++symbol) {
+        if (counts[symbol] < 3) {
+            continue;
+        }
+        if (counts[DoubleSymbol] > 0) {
+            wins << QStringLiteral("Kolme kertaa %1 ja tupla: voitto %2 mk.")
+                        .arg(SymbolWords(symbol))
+                        .arg(2 * SymbolValue[symbol]);
+        } else {
+            wins << QStringLiteral("Kolme kertaa %1: voitto %2 mk.")
+                        .arg(SymbolWords(symbol))
+                        .arg(SymbolValue[symbol]);
+        }
+    }
+    return wins.join(QLatin1Char(' '));
+}
+
+QString TicketReading::CoveredWords() const
+{
+    const auto covered = static_cast<int>(std::count(uncovered_.begin(), uncovered_.end(), false));
+    if (covered == 0) {
+        return WinWords().isEmpty() ? QStringLiteral("Ei voittoa, arpa hävisi.")
+                                    : QStringLiteral("Kaikki symbolit ovat esillä.");
+    }
+    return covered == 1 ? QStringLiteral("Peitossa vielä 1 symboli.")
+                        : QStringLiteral("Peitossa vielä %1 symbolia.").arg(covered);
 }
 
 QString TicketReading::Description() const
@@ -100,38 +143,35 @@ QString TicketReading::Description() const
             shown.append(SymbolWords(symbols_[slot]));
         }
     }
-    const int covered = SlotCount - static_cast<int>(shown.size());
     if (shown.isEmpty()) {
         return QStringLiteral("Raaputtamaton arpa: kaikki kymmenen symbolia ovat peitossa.");
     }
-    QString text = QStringLiteral("Esiin raaputettu: %1.").arg(shown.join(QStringLiteral(", ")));
-    // Three equal prize symbols win; the double symbol beside them doubles the win.
-    std::array<int, SymbolCount> counts {};
+    QStringList parts;
+    if (const QString wins = WinWords(); !wins.isEmpty()) {
+        parts << wins;
+    }
+    parts << QStringLiteral("Esiin raaputettu: %1.").arg(shown.join(QStringLiteral(", ")))
+          << CoveredWords();
+    return parts.join(QLatin1Char(' '));
+}
+
+QString TicketReading::News() const
+{
+    QStringList fresh;
     for (int slot = 0; slot < SlotCount; ++slot) {
-        if (uncovered_[slot]) {
-            ++counts[symbols_[slot]];
+        if (fresh_[slot]) {
+            fresh.append(SymbolWords(symbols_[slot]));
         }
     }
-    for (int symbol = 1; symbol < SymbolCount; ++symbol) {
-        if (counts[symbol] < 3) {
-            continue;
-        }
-        if (counts[DoubleSymbol] > 0) {
-            text += QStringLiteral(" Kolme kertaa %1 ja tupla: voitto %2 mk.")
-                        .arg(SymbolWords(symbol))
-                        .arg(2 * SymbolValue[symbol]);
-        } else {
-            text += QStringLiteral(" Kolme kertaa %1: voitto.").arg(SymbolWords(symbol));
-        }
+    if (fresh.isEmpty()) {
+        return QString();
     }
-    if (covered == 0) {
-        text += QStringLiteral(" Kaikki symbolit ovat esillä.");
-    } else if (covered == 1) {
-        text += QStringLiteral(" Peitossa vielä 1 symboli.");
-    } else {
-        text += QStringLiteral(" Peitossa vielä %1 symbolia.").arg(covered);
+    QStringList parts;
+    if (const QString wins = WinWords(); !wins.isEmpty() && wins != winBefore_) {
+        parts << wins;
     }
-    return text;
+    parts << QStringLiteral("Esiin %1.").arg(fresh.join(QStringLiteral(", "))) << CoveredWords();
+    return parts.join(QLatin1Char(' '));
 }
 
 QString TicketReading::MarkerText(int slot) const

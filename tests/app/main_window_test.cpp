@@ -18,10 +18,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <array>
 #include <tuple>
 #include <vector>
 
@@ -113,7 +116,11 @@ struct ControlCase
 TEST_F(MainWindow, ControlsStandAtTheirPlacesWithTheirCaptionsAndTooltips)
 {
     const std::vector<ControlCase> cases = {
-        { frmHelmala->imArpa, { 8, 2, 250, 450 }, "", "Pidä hiirennappia pohjassa raaputtaaksesi" },
+        { frmHelmala->imArpa,
+          { 8, 2, 250, 450 },
+          "",
+          "Pidä hiirennappia pohjassa raaputtaaksesi\nNäppäimillä: nuolet valitsevat merkin, "
+          "välilyönti tai Enter raaputtaa sen, Ctrl+A koko arvan." },
         { frmHelmala->btnLunasta,
           { 272, 8, 153, 41 },
           "Lunasta",
@@ -142,8 +149,8 @@ TEST_F(MainWindow, ControlsStandAtTheirPlacesWithTheirCaptionsAndTooltips)
     }
 }
 
-// Tab goes Lunasta, Apua!, Korkeimmat voitot, Pois..., Uusi arpa; the focus starts on Lunasta,
-// and Enter presses the focused button.
+// Tab goes Lunasta, Apua!, Korkeimmat voitot, Pois..., Uusi arpa, the ticket; the focus starts
+// on Lunasta, and Enter presses the focused button.
 TEST_F(MainWindow, TabOrderFocusAndEnter)
 {
     frmHelmala->Show();
@@ -152,7 +159,7 @@ TEST_F(MainWindow, TabOrderFocusAndEnter)
 
     const std::vector<QWidget *> order = { frmHelmala->btnHelp, frmHelmala->btnHighscore,
                                            frmHelmala->btnExit, frmHelmala->btnUusi,
-                                           frmHelmala->btnLunasta };
+                                           frmHelmala->imArpa,  frmHelmala->btnLunasta };
     for (QWidget *expected : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();
@@ -451,9 +458,9 @@ TEST_F(EveryWindow, ShowsEveryTextWhole)
     }
 }
 
-// Screen readers see the main window as a frame and the other three as dialogs, which they read
-// as they open: each named by its caption without "..." (read as "dot dot dot"), each dialog
-// described by its heading.
+// Screen readers see the main and name windows as frames and the other two as dialogs, which
+// they read as they open: each named by its caption without "..." (read as "dot dot dot"), each
+// dialog described by its heading.
 TEST_F(MainWindow, EveryWindowIsAFrameOrADialogNamedByItsCaption)
 {
     for (const WindowCase &c : Windows()) {
@@ -462,8 +469,10 @@ TEST_F(MainWindow, EveryWindowIsAFrameOrADialogNamedByItsCaption)
         QString caption = QString::fromUtf8(c.caption);
         caption.remove(QStringLiteral("..."));
         EXPECT_EQ(window->text(QAccessible::Name), caption);
-        if (c.window == frmHelmala) {
-            EXPECT_EQ(window->role(), QAccessible::Window);
+        // The name window's heading is said as it opens (in the redeem's announcement); a
+        // dialog would say it again at every activation.
+        if (c.window == frmHelmala || c.window == frmKysynimi) {
+            EXPECT_EQ(window->role(), QAccessible::Window) << c.caption;
         } else {
             EXPECT_EQ(window->role(), QAccessible::Dialog) << c.caption;
             EXPECT_FALSE(window->text(QAccessible::Description).isEmpty()) << c.caption;
@@ -514,10 +523,16 @@ protected:
         platform::SetAccessibilityRecorder(previous_);
         Scratching::TearDown();
     }
+    // What the description tells of the ticket, before the keys that it names last.
     static QString Description()
     {
-        return QAccessible::queryAccessibleInterface(frmHelmala->imArpa)
-            ->text(QAccessible::Description);
+        const QString keys = QStringLiteral(" Näppäimillä: nuolet valitsevat merkin, välilyönti "
+                                            "tai Enter raaputtaa sen, Ctrl+A koko arvan.");
+        QString description = QAccessible::queryAccessibleInterface(frmHelmala->imArpa)
+                                  ->text(QAccessible::Description);
+        EXPECT_TRUE(description.endsWith(keys)) << description.toStdString();
+        description.chop(keys.size());
+        return description;
     }
     // Rubs the ticket with the left button over x from left to right, y from top to bottom.
     void Rub(int left, int right, int top, int bottom)
@@ -576,8 +591,10 @@ TEST_F(TicketDescription, FollowsWhatTheTicketShows)
 
 TEST_F(TicketDescription, NamesEverySymbolInWords)
 {
-    const char *const words[] = { "tupla",  "20 mk",   "30 mk",    "50 mk",     "100 mk",
-                                  "200 mk", "1000 mk", "10000 mk", "100000 mk", "päävoitto" };
+    const char *const words[] = {
+        "tupla",  "20 mk",   "30 mk",    "50 mk",     "100 mk",
+        "200 mk", "1000 mk", "10000 mk", "100000 mk", "päävoitto 350000 mk"
+    };
     for (int symbol = 0; symbol < 10; ++symbol) {
         EXPECT_EQ(TicketReading::SymbolWords(symbol), QString::fromUtf8(words[symbol]));
     }
@@ -669,11 +686,11 @@ TEST_F(ScratchingAtEveryRatio, UncoversTheSamePixelsAsTheBrushThere)
     EXPECT_EQ(GameRandom(), generator);
 }
 
-// While a screen reader listens, the ticket joins the tab chain after "Uusi arpa, kerpele!"; the
-// arrow keys choose a marker, Space scratches it as the mouse stroke over its cell would (the
-// same pixels, the same draws), Ctrl+A the whole ticket; a purchase, every change of what the
-// ticket tells, each key and a redeem are announced. Without a screen reader the ticket takes
-// no focus.
+// Every player plays by keyboard: the ticket joins the tab chain after "Uusi arpa, kerpele!" (a
+// click gives it no focus); the arrow keys, Home, End, Page Up and Page Down choose a marker,
+// starting at the first on every ticket; Space or Enter scratches it as the mouse stroke over its
+// cell would (the same pixels, the same draws); Ctrl+A the whole ticket. A screen reader hears
+// the news first: a new win before anything else, then what was just uncovered, the count last.
 class KeyboardPlay : public Scratching
 {
 protected:
@@ -685,13 +702,37 @@ protected:
     }
     void TearDown() override
     {
-        emit platform::AccessibilityWatch::Instance().ActiveChanged(false);
         platform::SetAnnouncementRecorder(previous_);
         Scratching::TearDown();
     }
     static void Key(int key, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::keyClick(frmHelmala->imArpa, static_cast<Qt::Key>(key), modifiers);
+    }
+    // The marker that the keys act on, from the cursor drawn around its cell.
+    static int Marker()
+    {
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            if (frmHelmala->imArpa->KeyCursor() == SlotCell(slot)) {
+                return slot;
+            }
+        }
+        return -1;
+    }
+    // A clock second whose ticket loses with a pair of some prize symbol among its ten.
+    static std::time_t LosingSecondWithAPair()
+    {
+        for (std::time_t second = 1765400000;; ++second) {
+            Generator generator = GameRandom();
+            const TicketDraw draw = DrawTicket(generator, [second] { return second; });
+            std::array<int, 10> counts {};
+            for (const std::int32_t symbol : draw.symbols) {
+                ++counts[symbol];
+            }
+            if (draw.win == 0 && std::count(counts.begin() + 1, counts.end(), 2) > 0) {
+                return second;
+            }
+        }
     }
 
     QStringList spoken;
@@ -704,32 +745,48 @@ TEST_F(KeyboardPlay, TheTicketIsScratchedMarkerByMarkerAndAnnounced)
 {
     frmHelmala->Show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frmHelmala));
-    EXPECT_EQ(frmHelmala->imArpa->focusPolicy(), Qt::NoFocus);
-
-    emit platform::AccessibilityWatch::Instance().ActiveChanged(true);
+    ASSERT_FALSE(platform::ScreenReaderActive());
     frmHelmala->btnUusi->setFocus();
     QTest::keyClick(frmHelmala->btnUusi, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), frmHelmala->imArpa);
     QTest::keyClick(frmHelmala->imArpa, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), frmHelmala->btnLunasta);
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, OnTicket(125, 200));
+    EXPECT_EQ(QApplication::focusWidget(), frmHelmala->btnLunasta) << "a click took the focus";
 
     frmHelmala->btnUusi->click();
+    frmHelmala->imArpa->setFocus();
     ASSERT_FALSE(spoken.isEmpty());
     EXPECT_EQ(spoken.back(),
               QStringLiteral("Uusi arpa. Raaputtamaton arpa: kaikki kymmenen "
                              "symbolia ovat peitossa."));
 
-    Key(Qt::Key_Right);
-    Key(Qt::Key_Down);
-    EXPECT_EQ(spoken.back(), QStringLiteral("Merkki 3 / 10: peitossa."));
-    Key(Qt::Key_Home);
-    Key(Qt::Key_Left);
-    EXPECT_EQ(spoken.back(), QStringLiteral("Merkki 1 / 10: peitossa."));
-    Key(Qt::Key_End);
-    Key(Qt::Key_Right);
-    EXPECT_EQ(spoken.back(), QStringLiteral("Merkki 10 / 10: peitossa."));
-    Key(Qt::Key_Up);
-    EXPECT_EQ(spoken.back(), QStringLiteral("Merkki 9 / 10: peitossa."));
+    struct Step
+    {
+        int key;
+        int marker;
+    };
+    const Step steps[] = {
+        { Qt::Key_Right, 1 },    { Qt::Key_Down, 2 },  { Qt::Key_Home, 0 }, { Qt::Key_Left, 0 },
+        { Qt::Key_End, 9 },      { Qt::Key_Right, 9 }, { Qt::Key_Up, 8 },   { Qt::Key_PageUp, 0 },
+        { Qt::Key_PageDown, 9 }, { Qt::Key_Left, 8 },
+    };
+    EXPECT_EQ(Marker(), 0);
+    for (const Step &step : steps) {
+        const qsizetype before = spoken.size();
+        Key(step.key);
+        EXPECT_EQ(Marker(), step.marker) << step.key;
+        ASSERT_EQ(spoken.size(), before + 1) << "every key is answered";
+        EXPECT_EQ(spoken.back(), QStringLiteral("Merkki %1 / 10: peitossa.").arg(step.marker + 1));
+    }
+
+    // Keys that do nothing: a plain A and Escape scratch nothing and take no draw.
+    const QImage covered = frmHelmala->imArpa->Picture();
+    const Generator untouched = GameRandom();
+    Key(Qt::Key_A);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(frmHelmala->imArpa->Picture(), covered);
+    EXPECT_EQ(GameRandom(), untouched);
 
     QImage expected = frmHelmala->imArpa->Picture();
     Generator generator = GameRandom();
@@ -738,25 +795,41 @@ TEST_F(KeyboardPlay, TheTicketIsScratchedMarkerByMarkerAndAnnounced)
     EXPECT_EQ(frmHelmala->imArpa->Picture(), expected);
     EXPECT_EQ(GameRandom(), generator);
     const QString words = TicketReading::SymbolWords(SymbolSlots[8].symbol);
-    EXPECT_EQ(spoken.back(),
-              QStringLiteral("Merkki 9 / 10: %1. Esiin raaputettu: %1. Peitossa "
-                             "vielä 9 symbolia.")
-                  .arg(words));
+    // The news, short: the symbol first, the count last.
+    EXPECT_EQ(spoken.back(), QStringLiteral("Esiin %1. Peitossa vielä 9 symbolia.").arg(words));
+    EXPECT_LT(spoken.back().size(), 60);
     // Enter scratches the same cell again: nothing new to tell but the marker.
     Key(Qt::Key_Return);
     EXPECT_EQ(spoken.back(), QStringLiteral("Merkki 9 / 10: %1.").arg(words));
 
-    // The fixture's second: three 100 mk symbols, no double.
+    // The fixture's second: three 100 mk symbols, no double. The win comes first.
     Key(Qt::Key_A, Qt::ControlModifier);
-    EXPECT_TRUE(spoken.back().contains(QStringLiteral("Kolme kertaa 100 mk: voitto.")))
+    EXPECT_TRUE(
+        spoken.back().startsWith(QStringLiteral("Kolme kertaa 100 mk: voitto 100 mk. Esiin ")))
         << spoken.back().toStdString();
     EXPECT_TRUE(spoken.back().endsWith(QStringLiteral("Kaikki symbolit ovat esillä.")));
+    // A second Ctrl+A has nothing left to uncover and still answers with the whole ticket.
+    const qsizetype before = spoken.size();
+    Key(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(spoken.size(), before + 1);
+    EXPECT_TRUE(spoken.back().startsWith(
+        QStringLiteral("Kolme kertaa 100 mk: voitto 100 mk. Esiin raaputettu: ")))
+        << spoken.back().toStdString();
+
+    // The next ticket starts at the first marker again.
+    Key(Qt::Key_End);
+    frmHelmala->btnUusi->click();
+    EXPECT_EQ(Marker(), 0);
 
     // The win enters the table: the name window's heading is said with it.
+    TicketWin = 100;
     frmHelmala->btnLunasta->click();
-    EXPECT_EQ(spoken.back(),
-              QStringLiteral("Voitto 100 mk lunastettu. olet valloittanut oman "
-                             "soppesi HIGH SCORE listalla!"));
+    const QString heading = QStringLiteral("Voitto 100 mk lunastettu. olet valloittanut oman "
+                                           "soppesi HIGH SCORE listalla!");
+    // Said by the name window once it is active, and once.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spoken.contains(heading); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spoken.count(heading), 1);
     // A second win of the same sum does not enter a table of ten such sums.
     for (std::int32_t &points : frmHelmala->table.HighscorePoints) {
         points = 1000;
@@ -764,24 +837,127 @@ TEST_F(KeyboardPlay, TheTicketIsScratchedMarkerByMarkerAndAnnounced)
     TicketWin = 100;
     frmHelmala->btnLunasta->click();
     EXPECT_EQ(spoken.back(), QStringLiteral("Voitto 100 mk lunastettu."));
-
-    emit platform::AccessibilityWatch::Instance().ActiveChanged(false);
-    EXPECT_EQ(frmHelmala->imArpa->focusPolicy(), Qt::NoFocus);
 }
 
-// Three equal prize symbols with the double symbol: the doubled win, said with its sum.
-TEST_F(KeyboardPlay, AWinWithTheDoubleIsSaidWithItsSum)
+// Three equal prize symbols with the double symbol: the doubled win, said first with its sum;
+// the top prize is named with its sum.
+TEST_F(KeyboardPlay, AWinWithTheDoubleIsSaidFirstWithItsSum)
 {
     SetGameClock([] { return std::time_t { 1765400016 }; });
     frmHelmala->Show();
-    emit platform::AccessibilityWatch::Instance().ActiveChanged(true);
     frmHelmala->btnUusi->click();
     frmHelmala->imArpa->setFocus();
     Key(Qt::Key_A, Qt::ControlModifier);
     ASSERT_FALSE(spoken.isEmpty());
-    EXPECT_TRUE(
-        spoken.back().contains(QStringLiteral("Kolme kertaa 50 mk ja tupla: voitto 100 mk.")))
+    EXPECT_TRUE(spoken.back().startsWith(
+        QStringLiteral("Kolme kertaa 50 mk ja tupla: voitto 100 mk. Esiin ")))
         << spoken.back().toStdString();
+    EXPECT_TRUE(spoken.back().contains(QStringLiteral("päävoitto 350000 mk")));
+}
+
+// A losing ticket with a pair: no scratch is ever said to show three equal symbols, and once all
+// ten are uncovered the ticket is said to have lost.
+TEST_F(KeyboardPlay, ALosingTicketIsSaidToHaveLostOnceAllIsUncovered)
+{
+    const std::time_t second = LosingSecondWithAPair();
+    SetGameClock([second] { return second; });
+    frmHelmala->Show();
+    frmHelmala->btnUusi->click();
+    ASSERT_EQ(TicketWin, 0);
+    frmHelmala->imArpa->setFocus();
+    for (int marker = 0; marker < SlotCount; ++marker) {
+        Key(Qt::Key_Space);
+        Key(Qt::Key_Right);
+    }
+    const QString lost = QStringLiteral("Ei voittoa, arpa hävisi.");
+    for (const QString &text : spoken) {
+        EXPECT_FALSE(text.contains(QStringLiteral("Kolme"))) << text.toStdString();
+    }
+    const auto saidLost = std::find_if(spoken.begin(), spoken.end(),
+                                       [&](const QString &text) { return text.contains(lost); });
+    ASSERT_NE(saidLost, spoken.end()) << spoken.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(saidLost->endsWith(lost)) << "said last, in place of the count";
+    EXPECT_TRUE(std::none_of(spoken.begin(), saidLost,
+                             [&](const QString &text) { return text.contains(lost); }));
+
+    // Its redeem gets the two messages, and the close that ends the game says so.
+    frmHelmala->btnLunasta->click();
+    EXPECT_EQ(boxes.size(), 2);
+    EXPECT_FALSE(frmHelmala->isVisible());
+    EXPECT_EQ(spoken.back(), QStringLiteral("Peli päättyi, Kimallus sulkeutuu."));
+}
+
+// The keyboard marks are drawn over the ticket while it has the focus and never into its
+// picture: without the focus the screen shows the picture alone, with it only the frame along
+// the ticket's edges and the cursor around the chosen marker's cell differ, and moving the
+// cursor moves the marks.
+TEST_F(KeyboardPlay, TheFocusFrameAndCursorAreDrawnOverThePictureOnlyWithTheFocus)
+{
+    frmHelmala->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmHelmala));
+    frmHelmala->btnUusi->click();
+    const QImage picture = frmHelmala->imArpa->Picture();
+    const auto shown = [] {
+        const QImage image = frmHelmala->imArpa->grab().toImage();
+        return image.devicePixelRatio() == 1 ? image.convertToFormat(QImage::Format_RGB32)
+                                             : QImage();
+    };
+    if (frmHelmala->devicePixelRatioF() != 1) {
+        // At other ratios: the marks are there with the focus and gone without it.
+        const QImage without = frmHelmala->imArpa->grab().toImage();
+        frmHelmala->imArpa->setFocus();
+        EXPECT_NE(frmHelmala->imArpa->grab().toImage(), without);
+        frmHelmala->btnLunasta->setFocus();
+        EXPECT_EQ(frmHelmala->imArpa->grab().toImage(), without);
+        EXPECT_EQ(frmHelmala->imArpa->Picture(), picture);
+        return;
+    }
+    EXPECT_EQ(shown(), picture.convertToFormat(QImage::Format_RGB32));
+
+    const auto differing = [&](const QImage &image) {
+        QRegion region;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != picture.pixel(x, y)) {
+                    region += QRect(x, y, 1, 1);
+                }
+            }
+        }
+        return region;
+    };
+    const QRect ticket(0, 0, TicketWidth, TicketHeight);
+    const QRegion frame = QRegion(ticket).subtracted(ticket.adjusted(3, 3, -3, -3));
+    for (const int marker : { 0, 4 }) {
+        SCOPED_TRACE(marker);
+        frmHelmala->imArpa->setFocus();
+        Key(marker == 0 ? Qt::Key_Home : Qt::Key_Right);
+        for (int step = 1; step < marker; ++step) {
+            Key(Qt::Key_Right);
+        }
+        const QRect cell = SlotCell(marker);
+        const QRegion ring =
+            QRegion(cell.adjusted(-4, -4, 4, 4)).subtracted(cell.adjusted(-1, -1, 1, 1));
+        const QRegion marks = differing(shown());
+        EXPECT_TRUE((marks - frame - ring).isEmpty())
+            << "marks outside the frame and the cursor's ring";
+        EXPECT_TRUE((ring - marks).isEmpty()) << "the cursor runs all around the cell";
+        EXPECT_TRUE((frame - marks).isEmpty()) << "the frame runs along every edge";
+        EXPECT_TRUE((marks & cell).isEmpty()) << "the cursor covers the cell";
+        // A dark band with a light line: one of them stands out on any ground.
+        const QImage image = shown();
+        QSet<QRgb> colours;
+        for (const QRect &part : ring) {
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                for (int x = part.left(); x <= part.right(); ++x) {
+                    colours.insert(image.pixel(x, y));
+                }
+            }
+        }
+        EXPECT_EQ(colours.size(), 2);
+        EXPECT_EQ(frmHelmala->imArpa->Picture(), picture) << "the marks went into the picture";
+    }
+    frmHelmala->btnLunasta->setFocus();
+    EXPECT_EQ(shown(), picture.convertToFormat(QImage::Format_RGB32));
 }
 
 } // namespace

@@ -103,9 +103,9 @@ focused_is() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
 redeem() {
     local main
     main=$(window "$1" "$main_title") || { fail "the main window of $1 did not appear"; return 1; }
-    # Lunasta has the focus: Shift+Tab goes back to "Uusi arpa, kerpele!", which Space presses;
-    # Tab comes back to Lunasta.
-    keys "$main" shift+Tab space Tab space || { fail "the main window took no keys"; return 1; }
+    # Lunasta has the focus: Shift+Tab goes back to the ticket and then to "Uusi arpa, kerpele!",
+    # which Space presses; Tab comes back over the ticket to Lunasta.
+    keys "$main" shift+Tab shift+Tab space Tab Tab space || { fail "the main window took no keys"; return 1; }
     wait_for 20 shown "$1" "$box_title" || { fail "the win message did not appear"; return 1; }
 }
 # name <pid> <name>: closes the win message, types the name and presses OK; returns once the

@@ -51,9 +51,10 @@ TEST(HelpWindow, DrawsThePictureUnscaledAtTheTopLeft)
     EXPECT_EQ(help.btnOK->geometry(), QRect(128, 504, 161, 33));
 }
 
-// OK and the close box hide the window; Show brings the same window back where it was; Enter
-// and Space press OK, which has the focus; a click on the picture does nothing.
-TEST(HelpWindow, OkAndTheCloseBoxHideIt)
+// OK, Escape and the close box hide the window; Show brings the same window back where it was;
+// Enter and Space press OK, which has the focus at every showing; a click on the picture does
+// nothing.
+TEST(HelpWindow, OkEscapeAndTheCloseBoxHideIt)
 {
     TfrmOhje help;
     help.Show();
@@ -63,12 +64,19 @@ TEST(HelpWindow, OkAndTheCloseBoxHideIt)
     QTest::mouseClick(help.windowHandle(), Qt::LeftButton, {}, QPoint(200, 200));
     EXPECT_TRUE(help.isVisible());
 
-    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Space }) {
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape }) {
         help.Show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+        EXPECT_EQ(help.focusWidget(), help.btnOK);
+        QTest::keyClick(help.btnOK, Qt::Key_A);
+        EXPECT_TRUE(help.isVisible());
         QTest::keyClick(help.btnOK, key);
         EXPECT_FALSE(help.isVisible());
+        // Left with the focus on the rules, as a screen reader's player may.
+        help.pbOhjeet->setFocusPolicy(Qt::TabFocus);
+        help.pbOhjeet->setFocus();
     }
+    help.pbOhjeet->setFocusPolicy(Qt::NoFocus);
 
     help.Show();
     help.move(30, 40);

@@ -4,8 +4,13 @@
 
 #include <QAccessibleActionInterface>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QShowEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -103,7 +108,10 @@ TEST(Accessibility, APaintBoxWithRowsIsAListOfThem)
         QAccessibleInterface *item = list->child(row);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->role(), QAccessible::ListItem);
-        EXPECT_EQ(item->text(QAccessible::Name), rows.texts[row]);
+        // The last row says that it is the last.
+        EXPECT_EQ(item->text(QAccessible::Name),
+                  row == 2 ? rows.texts[row] + QStringLiteral(" (viimeinen rivi)")
+                           : rows.texts[row]);
         EXPECT_EQ(item->parent(), list);
         EXPECT_EQ(list->indexOfChild(item), row);
     }
@@ -147,6 +155,31 @@ TEST(Accessibility, TheRowsOfAListAreWalkedByKeys)
     EXPECT_FALSE(list->child(1)->state().focused);
     EXPECT_EQ(list->focusChild(), list->child(2));
 
+    // Another control takes the focus before the box's queued news of its row is out: no row
+    // reports the focus, and none is told.
+    auto *button = new QPushButton(&form);
+    button->show();
+    told.clear();
+    box->setFocus();
+    button->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(told.empty());
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_FALSE(list->child(row)->state().focused) << row;
+    }
+    EXPECT_EQ(list->focusChild(), nullptr);
+
+    // Showing the window again starts at the first row; a restore from minimised does not.
+    form.hide();
+    form.show();
+    EXPECT_EQ(box->CurrentRow(), 0);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    QShowEvent restored;
+    QSpontaneKeyEvent::setSpontaneous(&restored);
+    QCoreApplication::instance()->notify(box, &restored); // sendEvent would make it not spontaneous
+    EXPECT_EQ(box->CurrentRow(), 2);
+
     emit platform::AccessibilityWatch::Instance().ActiveChanged(false);
     platform::SetAccessibilityRecorder(previous);
     EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
@@ -167,6 +200,92 @@ TEST(Accessibility, AnAnnouncerIsAHiddenNotification)
     EXPECT_EQ(Interface(announcer)->role(), QAccessible::Notification);
     EXPECT_FALSE(announcer->isVisible());
     EXPECT_TRUE(announcer->size().isEmpty());
+}
+
+// A screen reader that starts listening while a game window is already active (the main window
+// at start, shown before Qt's bridge to the screen reader runs) is told of that window and of
+// the focus in it, as an activation would have told it.
+TEST(Accessibility, AScreenReaderThatStartsListeningIsToldOfTheActiveWindow)
+{
+    std::vector<std::pair<QObject *, QAccessible::Event>> told;
+    const platform::AccessibilityRecorder previous =
+        platform::SetAccessibilityRecorder([&](QObject *object, QAccessible::Event change, int) {
+            told.emplace_back(object, change);
+        });
+    platform::TForm form;
+    auto *button = new QPushButton(&form);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    button->setFocus();
+    told.clear();
+    emit platform::AccessibilityWatch::Instance().ActiveChanged(true);
+    QCoreApplication::processEvents();
+    const std::vector<std::pair<QObject *, QAccessible::Event>> expected = {
+        { &form, QAccessible::StateChanged }, { button, QAccessible::Focus }
+    };
+    EXPECT_EQ(told, expected);
+    // Stopping tells nothing; neither does starting while no game window is active.
+    told.clear();
+    emit platform::AccessibilityWatch::Instance().ActiveChanged(false);
+    form.hide();
+    emit platform::AccessibilityWatch::Instance().ActiveChanged(true);
+    QCoreApplication::processEvents();
+    emit platform::AccessibilityWatch::Instance().ActiveChanged(false);
+    platform::SetAccessibilityRecorder(previous);
+    EXPECT_TRUE(told.empty());
+}
+
+// With a screen reader, every Say shows the notification anew with its text, the same text
+// twice too: each is spoken, not only the first. SayLast waits for the screen reader to read
+// the text, and no longer.
+TEST(Accessibility, EveryAnnouncementIsShownAnewWithItsText)
+{
+    platform::TForm form;
+    auto *announcer = new platform::Announcer(&form);
+    form.show();
+    QStringList shown;
+    struct ShowWatch : QObject
+    {
+        QStringList *shown;
+        // Reads the text as a screen reader would, once it is shown.
+        bool readWhenShown = false;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show) {
+                shown->push_back(static_cast<QWidget *>(watched)->accessibleName());
+                if (readWhenShown) {
+                    QTimer::singleShot(0, watched,
+                                       [watched] { Interface(watched)->text(QAccessible::Name); });
+                }
+            }
+            return false;
+        }
+    } watch;
+    watch.shown = &shown;
+    announcer->installEventFilter(&watch);
+    platform::SetScreenReaderActiveForTests(true);
+    const QStringList texts = { QStringLiteral("Merkki 2 / 10: peitossa."),
+                                QStringLiteral("Merkki 2 / 10: peitossa."),
+                                QStringLiteral("Esiin 50 mk. Peitossa vielä 9 symbolia.") };
+    for (const QString &text : texts) {
+        announcer->Say(text);
+    }
+    EXPECT_EQ(shown, texts);
+
+    // Read at once: SayLast returns as soon as the text is asked for.
+    watch.readWhenShown = true;
+    QElapsedTimer waited;
+    waited.start();
+    announcer->SayLast(QStringLiteral("Peli päättyi."), 20000);
+    EXPECT_LT(waited.elapsed(), 10000);
+    EXPECT_EQ(shown.back(), QStringLiteral("Peli päättyi."));
+    // Never read: it gives up at its deadline.
+    watch.readWhenShown = false;
+    waited.restart();
+    announcer->SayLast(QStringLiteral("Peli päättyi."), 50);
+    EXPECT_GE(waited.elapsed(), 50);
+    platform::SetScreenReaderActiveForTests(std::nullopt);
 }
 
 } // namespace

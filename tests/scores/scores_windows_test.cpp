@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
@@ -202,17 +203,34 @@ TEST_F(ListWindow, TheRowsAreReadableAsText)
     EXPECT_EQ(list->child(0)->text(QAccessible::Name), QStringLiteral("1 / 10: name0, 90 mk"));
     EXPECT_EQ(list->child(3)->text(QAccessible::Name), QStringLiteral("4 / 10: 350000 mk"));
     EXPECT_EQ(list->child(4)->text(QAccessible::Name), QStringLiteral("5 / 10: Jörö, 50 mk"));
-    EXPECT_EQ(list->child(9)->text(QAccessible::Name), QStringLiteral("10 / 10: name9, 0 mk"));
+    EXPECT_EQ(list->child(9)->text(QAccessible::Name),
+              QStringLiteral("10 / 10: name9, 0 mk (viimeinen rivi)"));
     table_.HighscorePoints[9] = -5;
-    EXPECT_EQ(list->child(9)->text(QAccessible::Name), QStringLiteral("10 / 10: name9, -5 mk"));
+    EXPECT_EQ(list->child(9)->text(QAccessible::Name),
+              QStringLiteral("10 / 10: name9, -5 mk (viimeinen rivi)"));
 }
 
-TEST_F(ListWindow, OkHidesTheWindow)
+// OK and Escape hide the window; every showing starts with the focus on OK.
+TEST_F(ListWindow, OkAndEscapeHideTheWindow)
 {
     scores_.Show();
     ASSERT_TRUE(scores_.isVisible());
     QTest::mouseClick(scores_.Button1, Qt::LeftButton);
     EXPECT_FALSE(scores_.isVisible());
+
+    emit platform::AccessibilityWatch::Instance().ActiveChanged(true);
+    for (QWidget *focused :
+         { static_cast<QWidget *>(scores_.Button1), static_cast<QWidget *>(scores_.pbNimilista) }) {
+        scores_.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&scores_));
+        EXPECT_EQ(QApplication::focusWidget(), scores_.Button1);
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_A);
+        EXPECT_TRUE(scores_.isVisible()) << "a key other than Escape";
+        QTest::keyClick(focused, Qt::Key_Escape);
+        EXPECT_FALSE(scores_.isVisible()) << focused->objectName().toStdString();
+    }
+    emit platform::AccessibilityWatch::Instance().ActiveChanged(false);
 }
 
 class NameEntryWindow : public ::testing::Test
@@ -256,33 +274,84 @@ TEST_F(NameEntryWindow, ShowingPreparesTheBoxesAndOkStoresTheDefaultName)
     EXPECT_TRUE(messages_.isEmpty());
 }
 
-TEST_F(NameEntryWindow, OkStoresTheTypedNameAsAtMostNineteenBytes)
+// Types text one character at a time, as keys that carry it (QTest's own typing takes Latin-1
+// alone).
+void Type(QWidget *widget, const QString &text)
+{
+    for (const QChar character : text) {
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character), {});
+    }
+}
+
+// The name box shows, as the player types or pastes, the name as the score file will hold it:
+// what Windows-1252 cannot hold replaced at once, control characters left out, at most 19
+// characters. OK stores exactly what the box shows.
+TEST_F(NameEntryWindow, TheNameBoxShowsWhatOkStores)
 {
     struct Case
     {
-        QString typed;
+        QString entered;
+        QString shown;
         std::string stored;
     };
     const Case cases[] = {
-        { QStringLiteral("Ville"), "Ville" },
-        { QString(), "" },
-        { QStringLiteral("Jörö € ä"), "J\xF6r\xF6 \x80 \xE4" },
-        { QStringLiteral("名前 ☺ 😀"), "?? ? ?" },
-        { QStringLiteral("1234567890123456789"), "1234567890123456789" },
-        { QStringLiteral("1234567890123456789öö"), "1234567890123456789" },
+        { QStringLiteral("Ville"), QStringLiteral("Ville"), "Ville" },
+        { QString(), QString(), "" },
+        { QStringLiteral("Jörö € ä"), QStringLiteral("Jörö € ä"), "J\xF6r\xF6 \x80 \xE4" },
+        { QStringLiteral("Łukasz Żółć"), QStringLiteral("Lukasz Zólc"), "Lukasz Z\xF3lc" },
+        { QStringLiteral("名前 ☺ 😀"), QStringLiteral("?? ? ?"), "?? ? ?" },
+        // A sign whose parts are a sign and a mark: no letter to keep.
+        { QStringLiteral("1≠2"), QStringLiteral("1?2"), "1?2" },
+        { QStringLiteral("Ville\nVirtanen\r\t\x01\x7f\u0085\u202e!"),
+          QStringLiteral("VilleVirtanen!"), "VilleVirtanen!" },
+        { QStringLiteral("1234567890123456789"), QStringLiteral("1234567890123456789"),
+          "1234567890123456789" },
+        { QStringLiteral("1234567890123456789öö"), QStringLiteral("1234567890123456789"),
+          "1234567890123456789" },
+        { QStringLiteral("\x01\x02") + QString(19, QLatin1Char('x')), QString(19, QLatin1Char('x')),
+          std::string(19, 'x') },
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.typed.toStdString());
-        entry_.Show();
-        entry_.edName->setText(c.typed);
-        table_.HighscoreNames[4].fill('#');
-        QTest::mouseClick(entry_.btnOK, Qt::LeftButton);
-        NameBuffer expected;
-        expected.fill('#');
-        c.stored.copy(expected.data(), c.stored.size());
-        expected[c.stored.size()] = '\0';
-        EXPECT_EQ(table_.HighscoreNames[4], expected);
+    for (const bool typed : { false, true }) {
+        for (const Case &c : cases) {
+            // Keys for control characters are not characters, and QTest types the halves of a
+            // pair as two keys.
+            if (typed && std::any_of(c.entered.begin(), c.entered.end(), [](QChar character) {
+                    return character.unicode() < 0x20 || character.isSurrogate();
+                })) {
+                continue;
+            }
+            SCOPED_TRACE((typed ? "typed: " : "pasted: ") + c.entered.toStdString());
+            ShowAndActivate();
+            entry_.edName->selectAll();
+            if (typed) {
+                QTest::keyClick(entry_.edName, Qt::Key_Backspace);
+                Type(entry_.edName, c.entered);
+            } else {
+                QGuiApplication::clipboard()->setText(c.entered);
+                entry_.edName->paste();
+            }
+            EXPECT_EQ(entry_.edName->text(), c.shown);
+            table_.HighscoreNames[4].fill('#');
+            QTest::mouseClick(entry_.btnOK, Qt::LeftButton);
+            NameBuffer expected;
+            expected.fill('#');
+            c.stored.copy(expected.data(), c.stored.size());
+            expected[c.stored.size()] = '\0';
+            EXPECT_EQ(table_.HighscoreNames[4], expected);
+        }
     }
+    // Typed in the middle: the cursor stays after what was typed, also where a letter changed.
+    ShowAndActivate();
+    entry_.edName->setText(QStringLiteral("Ak"));
+    entry_.edName->setCursorPosition(1);
+    Type(entry_.edName, QStringLiteral("łe"));
+    EXPECT_EQ(entry_.edName->text(), QStringLiteral("Alek"));
+    EXPECT_EQ(entry_.edName->cursorPosition(), 3);
+    // A full box refuses what is typed into it, wherever the cursor is.
+    entry_.edName->setText(QString(19, QLatin1Char('x')));
+    entry_.edName->setCursorPosition(4);
+    Type(entry_.edName, QStringLiteral("ab"));
+    EXPECT_EQ(entry_.edName->text(), QString(19, QLatin1Char('x')));
 }
 
 // At every showing the name box has the focus with "[nimetön]" all selected, so that typing
@@ -311,6 +380,12 @@ TEST_F(NameEntryWindow, TheBoxesAreNamedByTheirLabels)
               QStringLiteral("Tähän pikku laatikkoon laitetaan nimi:"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(entry_.edPoint)->text(QAccessible::Name),
               QStringLiteral("Täällä näkyvät herran pisteet:"));
+    // The name box tells its limit; Tab from it warns, and OK's description tells the way there.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(entry_.edName)->text(QAccessible::Description),
+              QStringLiteral("Enintään 19 merkkiä"));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(entry_.btnOK)
+                    ->text(QAccessible::Description)
+                    .contains(QStringLiteral("Shift+Tab")));
 }
 
 // The list, open behind the name-entry window, shows the stored name at once after OK: not the
@@ -361,6 +436,33 @@ TEST_F(NameEntryWindow, OkAnnouncesTheStoredRowsNewName)
                   ->child(4)
                   ->text(QAccessible::Name),
               QStringLiteral("5 / 10: Ville, 350000 mk"));
+}
+
+// The redeem's words and the heading are said once the window is active, not before (a window
+// that is not active is not heard), and once: a later activation (after the sum box's warning,
+// say) does not say them again.
+TEST_F(NameEntryWindow, TheRedeemAndTheHeadingAreSaidOnceItIsActive)
+{
+    QStringList spoken;
+    const platform::AnnouncementRecorder previous =
+        platform::SetAnnouncementRecorder([&](const QString &text) { spoken.push_back(text); });
+    entry_.AnnounceWithHeading(QStringLiteral("Voitto 100 mk lunastettu."));
+    entry_.setEnabled(false);
+    entry_.setEnabled(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(spoken.isEmpty()) << "said before the window was active";
+
+    ShowAndActivate();
+    const QStringList once = { QStringLiteral(
+        "Voitto 100 mk lunastettu. olet valloittanut oman soppesi HIGH SCORE listalla!") };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spoken == once; }, 5000));
+    scores_.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&scores_));
+    entry_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&entry_));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spoken, once);
+    platform::SetAnnouncementRecorder(previous);
 }
 
 // The sum box's focus is the last that a screen reader heard of before its warning; once the

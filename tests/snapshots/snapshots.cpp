@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
@@ -68,6 +70,25 @@ int main(int argc, char **argv)
 
     frmHelmala->btnUusi->click();
     Snap(frmHelmala, QStringLiteral("main_bought"));
+
+    // The ticket with the keyboard's focus: its frame, and the cursor on the fourth marker.
+    frmHelmala->activateWindow();
+    QElapsedTimer waited;
+    waited.start();
+    while (!frmHelmala->isActiveWindow() && waited.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    frmHelmala->imArpa->setFocus();
+    for (int step = 0; step < 3; ++step) {
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(frmHelmala->imArpa, &right);
+    }
+    if (!frmHelmala->imArpa->hasFocus()) {
+        std::fprintf(stderr, "the ticket did not take the focus\n");
+        ++failures;
+    }
+    Snap(frmHelmala, QStringLiteral("main_keyboard"));
+    frmHelmala->btnLunasta->setFocus();
 
     // Scratched as a player would: the upper part of the coating rubbed off in strokes with a
     // ragged edge, the lowest symbols still covered. This is also the README's screenshot.

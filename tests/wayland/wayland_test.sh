@@ -187,9 +187,9 @@ EOF
         local round=$1
         swaymsg "[pid=$game_pid title=\"^Kimallus - \"] focus" >/dev/null
         step "round $round: the main window did not get the keyboard" 30000 is_focused "$main_title"
-        # Lunasta has the focus: Shift+Tab goes back to "Uusi arpa, kerpele!", which Space
-        # presses; Tab comes back to Lunasta.
-        wtype -M shift -k Tab -m shift -k space -k Tab -k space
+        # Lunasta has the focus: Shift+Tab goes back to the ticket and then to "Uusi arpa,
+        # kerpele!", which Space presses; Tab comes back over the ticket to Lunasta.
+        wtype -M shift -k Tab -k Tab -m shift -k space -k Tab -k Tab -k space
         step "round $round: the win message did not appear" 10000 is_focused "$box_title"
         wtype -k Return
         step "round $round: the name-entry window did not appear" 10000 \
@@ -252,7 +252,7 @@ EOF
     step "the last game's main window did not appear" 30000 has_window "$game_pid" "$main_title"
     swaymsg "[pid=$game_pid title=\"^Kimallus - \"] focus" >/dev/null
     step "the last game's main window did not get the keyboard" 30000 is_focused "$main_title"
-    wtype -M shift -k Tab -m shift -k space -k Tab -k space
+    wtype -M shift -k Tab -k Tab -m shift -k space -k Tab -k Tab -k space
     step "the last game's win message did not appear" 10000 is_focused "$box_title"
     wtype -k Return
     step "the last game's name-entry window did not keep the keyboard" 10000 \
