@@ -6,11 +6,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyle>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -71,6 +71,14 @@ private:
 
     TForm *form_;
 };
+
+// How thick a scroll bar is drawn in the windows' pixels. The style's own metric, asked without a
+// bar, is scaled for the screen's pixels, not the windows'.
+int ScrollBarThickness()
+{
+    const QScrollBar bar(Qt::Vertical);
+    return bar.sizeHint().width();
+}
 
 } // namespace
 
@@ -197,7 +205,7 @@ void TForm::FitToScreen()
         wanted = wanted.expandedTo(ContentSize());
     }
     const FramePlace place = FitOnArea(pos(), margins, wanted, on->availableGeometry(),
-                                       style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+                                       ScrollBarThickness());
     fitting_ = true;
     resize(place.client);
     move(place.corner);
@@ -210,11 +218,10 @@ void TForm::FitToScreen()
 QSize TForm::ContentSize() const
 {
     QSize content = designedClient_;
-    for (const QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (child == horizontal_ || child == vertical_ || child->isWindow()) {
-            continue;
-        }
-        const QRect designed = child->geometry().translated(offset_);
+    // Labels grow to hold their text (a wider font than the designed one); other components
+    // keep their designed size or follow the window's.
+    for (const QLabel *label : findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        const QRect designed = label->geometry().translated(offset_);
         if (designed.x() + designed.width() > content.width()) {
             content.setWidth(designed.x() * 2 + designed.width());
         }
@@ -268,7 +275,7 @@ void TForm::ArrangeContent()
     const QPoint kept = offset_;
     PanTo(QPoint());
     const QSize minimum = UnpannedMinimum();
-    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int extent = ScrollBarThickness();
     bool panAcross = width() < minimum.width();
     bool panDown = height() < minimum.height();
     panDown = panDown || (panAcross && height() - extent < minimum.height());

@@ -82,8 +82,8 @@ protected:
     // Runs when Show takes the window from hidden to visible, before it shows.
     virtual void OnShow() { }
     // The client size that shows everything in the window: the designed one, made wider where a
-    // component (a label that grew to hold its text) ends past its right edge, by as much as
-    // that component stands in from the left.
+    // label that grew to hold its text ends past its right edge, by as much as the label stands
+    // in from the left.
     virtual QSize ContentSize() const;
     // The smallest client size at which the window shows its content without panning it;
     // ContentSize unless the window scrolls parts of it itself.
