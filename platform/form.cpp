@@ -204,8 +204,8 @@ void TForm::FitToScreen()
         // the size that the player gave it stands.
         wanted = wanted.expandedTo(ContentSize());
     }
-    const FramePlace place = FitOnArea(pos(), margins, wanted, on->availableGeometry(),
-                                       ScrollBarThickness());
+    const FramePlace place =
+        FitOnArea(pos(), margins, wanted, on->availableGeometry(), ScrollBarThickness());
     fitting_ = true;
     resize(place.client);
     move(place.corner);
