@@ -54,8 +54,7 @@ TEST_F(EveryText, ShowsWholeInItsWindow)
     }
     frmKysynimi->EntryPoints = 350000;
     frmKysynimi->EntryPlace = 0;
-    const std::vector<platform::TForm *> windows = { frmHelmala, frmOhje, frmScores,
-                                                     frmKysynimi };
+    const std::vector<platform::TForm *> windows = { frmHelmala, frmOhje, frmScores, frmKysynimi };
     int texts = 0;
     for (platform::TForm *window : windows) {
         window->Show();
@@ -70,8 +69,8 @@ TEST_F(EveryText, ShowsWholeInItsWindow)
             }
             ++texts;
             // A button keeps the style's margin on either side of its caption.
-            const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr,
-                                                            button);
+            const int margin =
+                button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
             EXPECT_EQ(Clipping(window, button, button->text(), QSize(2 * margin, 0)), "")
                 << caption;
         }
