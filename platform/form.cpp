@@ -190,7 +190,13 @@ QSize TForm::FrameMargins() const
 
 void TForm::FitToScreen()
 {
-    const QSize margins = FrameMargins();
+    QSize margins = FrameMargins();
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // There the compositor places the window, and one (sway) centres a window by its client
+        // area and draws the title bar above it: with a title bar's height free below as well,
+        // the title bar stays on the screen.
+        margins.rheight() += DesignedFrameHeight;
+    }
     const QScreen *on = QGuiApplication::screenAt(QRect(pos(), size() + margins).center());
     if (on == nullptr) {
         on = screen();

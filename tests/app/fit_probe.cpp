@@ -126,8 +126,7 @@ bool Shrink(const QSize &size)
             [&] { return QGuiApplication::primaryScreen()->availableGeometry() == expected; },
             20000)) {
         Fail(QStringLiteral("the screen's available area is %1, not %2")
-                 .arg(Text(QGuiApplication::primaryScreen()->availableGeometry()),
-                      Text(expected)));
+                 .arg(Text(QGuiApplication::primaryScreen()->availableGeometry()), Text(expected)));
         return false;
     }
     return true;
@@ -180,7 +179,8 @@ int main(int argc, char **argv)
                                    Designed { frmKysynimi, { 202, 108 }, { 427, 199 } } }) {
             if (d.window->pos() != d.corner || d.window->size() != d.client) {
                 Fail(QStringLiteral("%1: at %2, not at its designed %3")
-                         .arg(d.window->windowTitle(), Text(QRect(d.window->pos(), d.window->size())),
+                         .arg(d.window->windowTitle(),
+                              Text(QRect(d.window->pos(), d.window->size())),
                               Text(QRect(d.corner, d.client))));
             }
         }
