@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 
@@ -49,6 +50,25 @@ TEST(HelpWindow, DrawsThePictureUnscaledAtTheTopLeft)
     EXPECT_EQ(shown.pixel(500, 100), background);
     EXPECT_EQ(shown.pixel(590, 690), background);
     EXPECT_EQ(help.btnOK->geometry(), QRect(128, 504, 161, 33));
+}
+
+// A window smaller than designed (on a small screen) scrolls the picture down to its foot
+// above the band, where OK stays whole; it is a scroll bar wider than the picture, so that the
+// picture needs no scrolling across.
+TEST(HelpWindow, ASmallWindowScrollsThePictureAboveOk)
+{
+    TfrmOhje help;
+    help.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+    QScrollBar *down = help.sbOhje->verticalScrollBar();
+    EXPECT_FALSE(down->isVisible()) << "the designed window scrolls";
+
+    help.resize(416 + down->sizeHint().width(), 300);
+    EXPECT_EQ(help.btnOK->geometry(), QRect(128, 300 - 42, 161, 33));
+    EXPECT_EQ(help.sbOhje->geometry().bottom(), 300 - 52 - 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return down->isVisible(); }));
+    EXPECT_EQ(down->maximum(), 494 - (300 - 52)) << "the picture's foot is out of reach";
+    EXPECT_FALSE(help.sbOhje->horizontalScrollBar()->isVisible());
 }
 
 // OK and the close box hide the window; Show brings the same window back where it was; Enter
