@@ -5,7 +5,8 @@
 //               at scale factor 1)
 //   --shrink    with the main window open, the X screen is switched to WxH through xrandr (as
 //               Xvfb allows: a mode of that size is added to its output); the other windows are
-//               shown after that, and the main window must have followed
+//               shown after that, and the main window must have followed; switched back to its
+//               first size, every window must have its designed size again
 //   --hold      after the checks, prints "ready" and runs on until it is ended, so that a test can
 //               look at the windows from outside
 // Exits 0 when every check holds, 1 otherwise, printing what failed.
@@ -101,6 +102,20 @@ void Check(platform::TForm *window, const std::vector<QWidget *> &buttons)
     }
 }
 
+// Waits until the primary screen's available area is size (in device pixels).
+bool AreaBecomes(const QSize &size)
+{
+    const QRect expected(QPoint(0, 0), size / QGuiApplication::primaryScreen()->devicePixelRatio());
+    if (!QTest::qWaitFor(
+            [&] { return QGuiApplication::primaryScreen()->availableGeometry() == expected; },
+            20000)) {
+        Fail(QStringLiteral("the screen's available area is %1, not %2")
+                 .arg(Text(QGuiApplication::primaryScreen()->availableGeometry()), Text(expected)));
+        return false;
+    }
+    return true;
+}
+
 // Switches the X screen to size by a mode of its own on Xvfb's one output.
 bool Shrink(const QSize &size)
 {
@@ -121,15 +136,21 @@ bool Shrink(const QSize &size)
             return false;
         }
     }
-    const QRect expected(QPoint(0, 0), size / QGuiApplication::primaryScreen()->devicePixelRatio());
-    if (!QTest::qWaitFor(
-            [&] { return QGuiApplication::primaryScreen()->availableGeometry() == expected; },
-            20000)) {
-        Fail(QStringLiteral("the screen's available area is %1, not %2")
-                 .arg(Text(QGuiApplication::primaryScreen()->availableGeometry()), Text(expected)));
+    return AreaBecomes(size);
+}
+
+// Switches the X screen back to the mode it started with, named by its size.
+bool GrowBack(const QSize &size)
+{
+    const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    if (QProcess::execute(QStringLiteral("xrandr"),
+                          { QStringLiteral("--output"), QStringLiteral("screen"),
+                            QStringLiteral("--mode"), name })
+        != 0) {
+        Fail(QStringLiteral("xrandr could not go back to %1").arg(name));
         return false;
     }
-    return true;
+    return AreaBecomes(size);
 }
 
 struct Designed
@@ -161,7 +182,10 @@ int main(int argc, char **argv)
     Check(frmHelmala,
           { frmHelmala->btnLunasta, frmHelmala->btnHighscore, frmHelmala->btnUusi,
             frmHelmala->btnHelp });
-    if (shrinkTo.isValid() && Shrink(shrinkTo)) {
+    const QSize started = QGuiApplication::primaryScreen()->geometry().size()
+        * QGuiApplication::primaryScreen()->devicePixelRatio();
+    const bool shrunk = shrinkTo.isValid() && Shrink(shrinkTo);
+    if (shrunk) {
         Check(frmHelmala, { frmHelmala->btnLunasta });
     }
     frmOhje->Show();
@@ -172,11 +196,25 @@ int main(int argc, char **argv)
     frmKysynimi->Show();
     Check(frmKysynimi, { frmKysynimi->btnOK });
 
+    const std::vector<Designed> designed = {
+        { frmHelmala, { 247, 92 }, { 431, 453 } },
+        { frmOhje, { 179, 17 }, { 416, 546 } },
+        { frmScores, { 200, 108 }, { 416, 408 } },
+        { frmKysynimi, { 202, 108 }, { 427, 199 } },
+    };
+    // On the screen's first size again, the windows made smaller get their designed size back.
+    if (shrunk && GrowBack(started)) {
+        for (const Designed &d : designed) {
+            if (!QTest::qWaitFor([&] { return d.window->size() == d.client; }, 10000)) {
+                Fail(QStringLiteral("%1: %2 on the grown screen, not its designed size")
+                         .arg(d.window->windowTitle(),
+                              Text(QRect(d.window->pos(), d.window->size()))));
+            }
+        }
+    }
+
     if (arguments.contains(QStringLiteral("--designed"))) {
-        for (const Designed &d : { Designed { frmHelmala, { 247, 92 }, { 431, 453 } },
-                                   Designed { frmOhje, { 179, 17 }, { 416, 546 } },
-                                   Designed { frmScores, { 200, 108 }, { 416, 408 } },
-                                   Designed { frmKysynimi, { 202, 108 }, { 427, 199 } } }) {
+        for (const Designed &d : designed) {
             if (d.window->pos() != d.corner || d.window->size() != d.client) {
                 Fail(QStringLiteral("%1: at %2, not at its designed %3")
                          .arg(d.window->windowTitle(),
