@@ -79,14 +79,12 @@ TfrmOhje::TfrmOhje(QWidget *parent)
     SetDesignedGeometry(179, 17, 424, 573);
 
     // The picture fills the client area but is drawn unscaled at its top-left corner; disabled,
-    // it takes no mouse input. The scroll area around it shows nothing of its own: no frame, no
-    // background, no focus.
+    // it takes no mouse input. The scroll area around it shows nothing of its own: no frame and
+    // no focus; its background is the window's.
     sbOhje = new QScrollArea(this);
     sbOhje->setObjectName(QStringLiteral("sbOhje"));
     sbOhje->setFrameShape(QFrame::NoFrame);
     sbOhje->setFocusPolicy(Qt::NoFocus);
-    sbOhje->setAutoFillBackground(false);
-    sbOhje->viewport()->setAutoFillBackground(false);
     sbOhje->setWidgetResizable(true);
     sbOhje->setGeometry(rect());
     Image1 = new platform::TImage;
@@ -96,7 +94,6 @@ TfrmOhje::TfrmOhje(QWidget *parent)
     Image1->SetPicture(platform::LoadPicture(art::RulesPicture));
     Image1->setMinimumSize(Image1->Picture().size());
     sbOhje->setWidget(Image1);
-    Image1->setAutoFillBackground(false);
     Image1->setGeometry(rect());
     Image1->setEnabled(false);
     Image1->setFocusPolicy(Qt::NoFocus);

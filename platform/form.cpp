@@ -72,12 +72,12 @@ private:
     TForm *form_;
 };
 
-// How thick a scroll bar is drawn in the windows' pixels. The style's own metric, asked without a
-// bar, is scaled for the screen's pixels, not the windows'.
+// How thick a scroll bar is drawn in the windows' pixels, measured once. The style's own metric,
+// asked without a bar, is scaled for the screen's pixels, not the windows'.
 int ScrollBarThickness()
 {
-    const QScrollBar bar(Qt::Vertical);
-    return bar.sizeHint().width();
+    static const int thickness = QScrollBar(Qt::Vertical).sizeHint().width();
+    return thickness;
 }
 
 } // namespace
@@ -266,6 +266,7 @@ QScrollBar *TForm::PanBar(Qt::Orientation orientation)
     if (bar == nullptr) {
         // Made only when first needed, so that a window that fits has no more components.
         bar = new QScrollBar(orientation, this);
+        bar->setFocusPolicy(Qt::NoFocus);
         bar->setObjectName(orientation == Qt::Horizontal ? QStringLiteral("PanHorizontal")
                                                          : QStringLiteral("PanVertical"));
         connect(bar, &QScrollBar::valueChanged, this, [this] {

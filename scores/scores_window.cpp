@@ -42,20 +42,17 @@ TfrmScores::TfrmScores(const HighscoreTable &table, QWidget *parent)
     setWindowTitle(QStringLiteral("Isot voitot:"));
     SetDesignedGeometry(200, 108, 424, 435);
 
-    // The scroll area around the list shows nothing of its own: no frame, no background, no
-    // focus.
+    // The scroll area around the list shows nothing of its own: no frame and no focus; its
+    // background is the window's.
     sbNimilista = new QScrollArea(this);
     sbNimilista->setObjectName(QStringLiteral("sbNimilista"));
     sbNimilista->setFrameShape(QFrame::NoFrame);
     sbNimilista->setFocusPolicy(Qt::NoFocus);
-    sbNimilista->setAutoFillBackground(false);
-    sbNimilista->viewport()->setAutoFillBackground(false);
     sbNimilista->setGeometry(DesignedList);
     pbNimilista = new platform::TPaintBox;
     pbNimilista->setObjectName(QStringLiteral("pbNimilista"));
     pbNimilista->resize(DesignedList.size());
     sbNimilista->setWidget(pbNimilista);
-    pbNimilista->setAutoFillBackground(false);
     pbNimilista->setAccessibleName(QStringLiteral("Isot voitot"));
     pbNimilista->SetRows(this);
     connect(pbNimilista, &platform::TPaintBox::Paint, this, &TfrmScores::Listaa);

@@ -37,10 +37,16 @@ TEST(HelpWindow, HasItsCaptionPlaceAndComponents)
 }
 
 // The picture stays unscaled at the top-left corner; the band below it and the space a larger
-// window gains show the window's background, and OK stays where it stands.
+// window gains show the window's background (the button face, in a palette where it differs
+// from every other background), and OK stays where it stands.
 TEST(HelpWindow, DrawsThePictureUnscaledAtTheTopLeft)
 {
     TfrmOhje help;
+    QPalette palette = help.palette();
+    palette.setColor(QPalette::Button, QColor(200, 180, 160));
+    palette.setColor(QPalette::Window, QColor(20, 200, 20));
+    palette.setColor(QPalette::Base, QColor(20, 20, 200));
+    help.setPalette(palette);
     help.resize(600, 700);
     const QImage shown = help.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage picture = help.Image1->Picture().convertToFormat(QImage::Format_RGB32);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -194,11 +195,23 @@ TEST(Form, PansItsContentWhenSmallerThanItNeeds)
     EXPECT_EQ(vertical->maximum(), 200 - 100);
     EXPECT_EQ(vertical->geometry().right(), form.width() - 1);
 
+    const QRect barPlace = vertical->geometry();
+    const QRect view(0, 0, vertical->x(), form.height());
     bottom->setFocus();
     EXPECT_TRUE(QTest::qWaitFor([&] { return bottom->hasFocus(); }));
-    const QRect view(0, 0, vertical->x(), form.height());
     EXPECT_TRUE(view.contains(bottom->geometry())) << "the focused control is out of view";
     EXPECT_EQ(bottom->y() - top->y(), 150) << "the controls moved apart";
+    EXPECT_EQ(vertical->geometry(), barPlace) << "the bar moved with the content";
+    top->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return top->hasFocus(); }));
+    EXPECT_TRUE(view.contains(top->geometry())) << "the focused control is out of view";
+
+    // The wheel pans too, over the window's background.
+    vertical->setValue(0);
+    QWheelEvent wheel(QPointF(200, 50), form.mapToGlobal(QPointF(200, 50)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&form, &wheel);
+    EXPECT_GT(vertical->value(), 0);
 
     vertical->setValue(0);
     EXPECT_EQ(top->pos(), QPoint(10, 10));
