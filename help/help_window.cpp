@@ -5,6 +5,7 @@
 #include "platform/image_list.h"
 #include "platform/widgets.h"
 
+#include <QGridLayout>
 #include <QStringList>
 
 #include <algorithm>
@@ -79,35 +80,42 @@ TfrmOhje::TfrmOhje(QWidget *parent)
     SetDesignedGeometry(179, 17, 424, 573);
 
     // The picture fills the client area but is drawn unscaled at its top-left corner; disabled,
-    // it takes no mouse input. The scroll area around it shows nothing of its own: no frame and
-    // no focus; its background is the window's.
+    // it takes no mouse input. It lies on a page in a scroll area that shows nothing of its own:
+    // no frame and no focus; its background is the window's.
     sbOhje = new QScrollArea(this);
     sbOhje->setObjectName(QStringLiteral("sbOhje"));
     sbOhje->setFrameShape(QFrame::NoFrame);
     sbOhje->setFocusPolicy(Qt::NoFocus);
     sbOhje->setWidgetResizable(true);
     sbOhje->setGeometry(rect());
-    Image1 = new platform::TImage;
+    auto *page = new QWidget;
+    auto *layers = new QGridLayout(page);
+    layers->setContentsMargins(0, 0, 0, 0);
+    Image1 = new platform::TImage(page);
     Image1->setObjectName(QStringLiteral("Image1"));
     // Kept in the file's own 8-bit palette form, a quarter of the memory of 32-bit colour; it is
     // drawn the same.
     Image1->SetPicture(platform::LoadPicture(art::RulesPicture));
     Image1->setMinimumSize(Image1->Picture().size());
-    sbOhje->setWidget(Image1);
-    Image1->setGeometry(rect());
     Image1->setEnabled(false);
     Image1->setFocusPolicy(Qt::NoFocus);
     Image1->setAccessibleName(QStringLiteral("Peliohjeet"));
     Image1->SetDescription(RulesLines().join(QLatin1Char(' ')));
+    layers->addWidget(Image1, 0, 0);
 
     // The same lines as rows over the picture, painted by nobody: while a screen reader
-    // listens, Tab reaches them and the arrow keys read them one by one.
-    pbOhjeet = new platform::TPaintBox(Image1);
+    // listens, Tab reaches them and the arrow keys read them one by one. They lie beside the
+    // picture on the page, not in it, so that they are not disabled with it.
+    pbOhjeet = new platform::TPaintBox(page);
     pbOhjeet->setObjectName(QStringLiteral("pbOhjeet"));
-    pbOhjeet->setGeometry(Image1->Picture().rect());
+    pbOhjeet->setFixedSize(Image1->Picture().size());
     pbOhjeet->setAttribute(Qt::WA_TransparentForMouseEvents);
     pbOhjeet->setAccessibleName(QStringLiteral("Säännöt rivi riviltä"));
     pbOhjeet->SetRows(this);
+    layers->addWidget(pbOhjeet, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    sbOhje->setWidget(page);
+    page->setGeometry(rect());
+    Image1->setGeometry(rect());
     platform::ReadAsDialog(this, QStringLiteral("Kimallus-raha-arvan säännöt"));
 
     btnOK = platform::CreateButton(this, QStringLiteral("btnOK"), QStringLiteral("OK"),

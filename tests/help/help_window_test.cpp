@@ -1,6 +1,7 @@
 #include "help/help_window.h"
 
 #include "art/art.h"
+#include "platform/accessibility.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -56,6 +57,19 @@ TEST(HelpWindow, DrawsThePictureUnscaledAtTheTopLeft)
     EXPECT_EQ(shown.pixel(500, 100), background);
     EXPECT_EQ(shown.pixel(590, 690), background);
     EXPECT_EQ(help.btnOK->geometry(), QRect(128, 504, 161, 33));
+}
+
+// While a screen reader listens, Tab goes from OK to the rules, whose rows it reads.
+TEST(HelpWindow, WithAScreenReaderTabReachesTheRules)
+{
+    TfrmOhje help;
+    emit platform::AccessibilityWatch::Instance().ActiveChanged(true);
+    help.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+    help.btnOK->setFocus();
+    QTest::keyClick(help.btnOK, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), help.pbOhjeet);
+    emit platform::AccessibilityWatch::Instance().ActiveChanged(false);
 }
 
 // A window smaller than designed (on a small screen) scrolls the picture down to its foot
