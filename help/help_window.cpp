@@ -87,7 +87,6 @@ TfrmOhje::TfrmOhje(QWidget *parent)
     sbOhje->setFrameShape(QFrame::NoFrame);
     sbOhje->setFocusPolicy(Qt::NoFocus);
     sbOhje->setWidgetResizable(true);
-    sbOhje->setGeometry(rect());
     auto *page = new QWidget;
     auto *layers = new QGridLayout(page);
     layers->setContentsMargins(0, 0, 0, 0);
@@ -104,15 +103,14 @@ TfrmOhje::TfrmOhje(QWidget *parent)
     layers->addWidget(Image1, 0, 0);
 
     // The same lines as rows over the picture, painted by nobody: while a screen reader
-    // listens, Tab reaches them and the arrow keys read them one by one. They lie beside the
+    // listens, Tab reaches them and the arrow keys read them one by one. They lie over the
     // picture on the page, not in it, so that they are not disabled with it.
     pbOhjeet = new platform::TPaintBox(page);
     pbOhjeet->setObjectName(QStringLiteral("pbOhjeet"));
-    pbOhjeet->setFixedSize(Image1->Picture().size());
+    pbOhjeet->setGeometry(Image1->Picture().rect());
     pbOhjeet->setAttribute(Qt::WA_TransparentForMouseEvents);
     pbOhjeet->setAccessibleName(QStringLiteral("Säännöt rivi riviltä"));
     pbOhjeet->SetRows(this);
-    layers->addWidget(pbOhjeet, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     sbOhje->setWidget(page);
     page->setGeometry(rect());
     Image1->setGeometry(rect());

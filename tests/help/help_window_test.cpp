@@ -82,6 +82,8 @@ TEST(HelpWindow, ASmallWindowScrollsThePictureAboveOk)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
     QScrollBar *down = help.sbOhje->verticalScrollBar();
     EXPECT_FALSE(down->isVisible()) << "the designed window scrolls";
+    EXPECT_EQ(help.Image1->geometry(), QRect(0, 0, 416, 546))
+        << "the picture does not fill the designed client area";
 
     help.resize(416 + down->sizeHint().width(), 300);
     EXPECT_EQ(help.btnOK->geometry(), QRect(128, 300 - 42, 161, 33));

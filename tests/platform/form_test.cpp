@@ -146,6 +146,7 @@ TEST(Form, FitOnAreaCutsOnlyWhatTheAreaCannotHold)
     const FitCase cases[] = {
         { "fits", { 247, 92, 431, 453 }, { 0, 0, 1920, 1080 }, { { 247, 92 }, { 431, 453 } } },
         { "fits exactly", { 0, 0, 431, 453 }, { 0, 0, 439, 480 }, { { 0, 0 }, { 431, 453 } } },
+        { "exactly as wide", { 0, 0, 431, 453 }, { 0, 0, 439, 900 }, { { 0, 0 }, { 431, 453 } } },
         { "moved, not cut",
           { 700, 300, 427, 199 },
           { 0, 0, 960, 540 },
@@ -167,6 +168,20 @@ TEST(Form, FitOnAreaCutsOnlyWhatTheAreaCannotHold)
                   c.expected)
             << c.name;
     }
+}
+
+// With two screens, a window fits the one it stands on, not the primary one (run with
+// two_screens.json: a large primary screen and a small one to its right).
+TEST(Form, FitsTheScreenItStandsOn)
+{
+    if (QGuiApplication::screens().size() < 2) {
+        GTEST_SKIP() << "needs the two screens of two_screens.json";
+    }
+    const QRect small = QGuiApplication::screens().at(1)->availableGeometry();
+    platform::TForm form;
+    form.SetDesignedGeometry(small.x() + 80, 50, 424, 700);
+    EXPECT_EQ(form.height(), small.height() - 27) << "fitted to the other screen";
+    EXPECT_TRUE(small.contains(QRect(form.pos(), form.size() + QSize(8, 27))));
 }
 
 // A window smaller than its content pans it with scroll bars, only in the direction it lacks
@@ -193,6 +208,14 @@ TEST(Form, PansItsContentWhenSmallerThanItNeeds)
     ASSERT_NE(vertical, nullptr);
     EXPECT_EQ(bar("PanHorizontal"), nullptr) << "the width was enough";
     EXPECT_EQ(vertical->maximum(), 200 - 100);
+    EXPECT_EQ(vertical->pageStep(), 100) << "a page is not the view's height";
+
+    // A resize keeps the content where it was panned to.
+    vertical->setValue(50);
+    form.resize(250, 110);
+    EXPECT_EQ(vertical->value(), 50);
+    EXPECT_EQ(top->pos(), QPoint(10, 10 - 50));
+    form.resize(250, 100);
     EXPECT_EQ(vertical->geometry().right(), form.width() - 1);
 
     const QRect barPlace = vertical->geometry();
