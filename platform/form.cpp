@@ -197,10 +197,8 @@ void TForm::FitToScreen()
         // the title bar stays on the screen.
         margins.rheight() += DesignedFrameHeight;
     }
-    const QScreen *on = QGuiApplication::screenAt(QRect(pos(), size() + margins).center());
-    if (on == nullptr) {
-        on = screen();
-    }
+    // The screen that the window stands on, or, before it shows, the one under it.
+    const QScreen *on = screen();
     if (on == nullptr) {
         return;
     }
