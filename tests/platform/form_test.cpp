@@ -222,7 +222,7 @@ TEST(Form, PansItsContentWhenSmallerThanItNeeds)
     const QRect view(0, 0, vertical->x(), form.height());
     bottom->setFocus();
     EXPECT_TRUE(QTest::qWaitFor([&] { return bottom->hasFocus(); }));
-    EXPECT_TRUE(view.contains(bottom->geometry())) << "the focused control is out of view";
+    EXPECT_EQ(bottom->geometry().bottom(), view.bottom()) << "not panned the least distance";
     EXPECT_EQ(bottom->y() - top->y(), 150) << "the controls moved apart";
     EXPECT_EQ(vertical->geometry(), barPlace) << "the bar moved with the content";
     top->setFocus();
@@ -241,6 +241,18 @@ TEST(Form, PansItsContentWhenSmallerThanItNeeds)
     // Narrower than the content, and with room for the width only, not for a bar beside it too.
     form.resize(200, 100);
     EXPECT_NE(bar("PanHorizontal"), nullptr);
+
+    // Across only: a control at the right edge is panned into view when it takes the focus.
+    auto *right = new QPushButton(QStringLiteral("oikea"), &form);
+    right->setGeometry(150, 10, 40, 30);
+    right->show();
+    form.resize(150, 300);
+    ASSERT_EQ(bar("PanVertical"), nullptr);
+    QScrollBar *across = bar("PanHorizontal");
+    ASSERT_NE(across, nullptr);
+    right->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return right->hasFocus(); }));
+    EXPECT_EQ(right->geometry().right(), form.width() - 1) << "the focused control is out of view";
 
     form.resize(200, 200);
     EXPECT_EQ(bar("PanVertical"), nullptr);
