@@ -6,9 +6,19 @@
 #include "platform/widgets.h"
 
 #include <QKeyEvent>
+#include <QGridLayout>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
+
+// The designed client area, the band below the picture that holds OK, and OK's distance from the
+// client area's bottom edge.
+constexpr QSize DesignedClient(416, 546);
+constexpr int OkBand = 52;
+constexpr int OkTop = 504;
+constexpr int OkFromBottom = DesignedClient.height() - OkTop;
 
 // A number with its thousands set apart by spaces, as the page prints it.
 QString Grouped(std::int32_t number)
@@ -71,26 +81,40 @@ TfrmOhje::TfrmOhje(QWidget *parent)
     SetDesignedGeometry(179, 17, 424, 573);
 
     // The picture fills the client area but is drawn unscaled at its top-left corner; disabled,
-    // it takes no mouse input.
-    Image1 = new platform::TImage(this);
+    // it takes no mouse input. It lies on a page in a scroll area that shows nothing of its own:
+    // no frame and no focus; its background is the window's.
+    sbOhje = new QScrollArea(this);
+    sbOhje->setObjectName(QStringLiteral("sbOhje"));
+    sbOhje->setFrameShape(QFrame::NoFrame);
+    sbOhje->setFocusPolicy(Qt::NoFocus);
+    sbOhje->setWidgetResizable(true);
+    auto *page = new QWidget;
+    auto *layers = new QGridLayout(page);
+    layers->setContentsMargins(0, 0, 0, 0);
+    Image1 = new platform::TImage(page);
     Image1->setObjectName(QStringLiteral("Image1"));
     // Kept in the file's own 8-bit palette form, a quarter of the memory of 32-bit colour; it is
     // drawn the same.
     Image1->SetPicture(platform::LoadPicture(art::RulesPicture));
-    Image1->setGeometry(rect());
+    Image1->setMinimumSize(Image1->Picture().size());
     Image1->setEnabled(false);
     Image1->setFocusPolicy(Qt::NoFocus);
     Image1->setAccessibleName(QStringLiteral("Peliohjeet"));
     Image1->SetDescription(RulesLines().join(QLatin1Char(' ')));
+    layers->addWidget(Image1, 0, 0);
 
     // The same lines as rows over the picture, painted by nobody: while a screen reader
-    // listens, Tab reaches them and the arrow keys read them one by one.
-    pbOhjeet = new platform::TPaintBox(this);
+    // listens, Tab reaches them and the arrow keys read them one by one. They lie over the
+    // picture on the page, not in it, so that they are not disabled with it.
+    pbOhjeet = new platform::TPaintBox(page);
     pbOhjeet->setObjectName(QStringLiteral("pbOhjeet"));
     pbOhjeet->setGeometry(Image1->Picture().rect());
     pbOhjeet->setAttribute(Qt::WA_TransparentForMouseEvents);
     pbOhjeet->setAccessibleName(QStringLiteral("Säännöt rivi riviltä"));
     pbOhjeet->SetRows(this);
+    sbOhje->setWidget(page);
+    page->setGeometry(rect());
+    Image1->setGeometry(rect());
     platform::ReadAsDialog(this, QStringLiteral("Kimallus-raha-arvan säännöt"));
 
     btnOK = platform::CreateButton(this, QStringLiteral("btnOK"), QStringLiteral("OK"),
@@ -132,8 +156,24 @@ void TfrmOhje::keyPressEvent(QKeyEvent *event)
     TForm::keyPressEvent(event);
 }
 
-void TfrmOhje::resizeEvent(QResizeEvent *event)
+QSize TfrmOhje::UnpannedMinimum() const
 {
-    TForm::resizeEvent(event);
-    Image1->setGeometry(rect());
+    if (btnOK == nullptr) {
+        return TForm::UnpannedMinimum();
+    }
+    // OK whole in its band, and a strip of the picture above it.
+    return { btnOK->x() + btnOK->width(), OkBand * 3 };
+}
+
+void TfrmOhje::LayOut(const QSize &size)
+{
+    // At the designed size or larger the picture's area is the whole client area, as designed;
+    // a smaller window keeps the band below it for OK.
+    if (btnOK == nullptr) {
+        return;
+    }
+    const bool smaller =
+        size.height() < DesignedClient.height() || size.width() < DesignedClient.width();
+    sbOhje->setGeometry(0, 0, size.width(), smaller ? size.height() - OkBand : size.height());
+    btnOK->move(btnOK->x(), std::min(OkTop, size.height() - OkFromBottom));
 }

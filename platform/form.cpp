@@ -3,12 +3,19 @@
 #include "platform/accessibility.h"
 #include "platform/fonts.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -94,6 +101,14 @@ private:
     QTimer giveUp_;
 };
 
+// How thick a scroll bar is drawn in the windows' pixels, measured once. The style's own metric,
+// asked without a bar, is scaled for the screen's pixels, not the windows'.
+int ScrollBarThickness()
+{
+    static const int thickness = QScrollBar(Qt::Vertical).sizeHint().width();
+    return thickness;
+}
+
 } // namespace
 
 TForm::TForm(QWidget *parent)
@@ -104,12 +119,29 @@ TForm::TForm(QWidget *parent)
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
     setAttribute(Qt::WA_DeleteOnClose, false);
+
+    // A screen that changes its size (or its panels) refits the windows that are open; the others
+    // fit when they show.
+    const auto follow = [this](QScreen *screen) {
+        connect(screen, &QScreen::availableGeometryChanged, this, [this] {
+            if (isVisible()) {
+                FitToScreen();
+            }
+        });
+    };
+    for (QScreen *screen : QGuiApplication::screens()) {
+        follow(screen);
+    }
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, follow);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { PanIntoView(now); });
 }
 
 void TForm::Show()
 {
     if (isHidden()) {
         OnShow();
+        FitToScreen();
         show();
     } else if (isMinimized()) {
         showNormal();
@@ -156,22 +188,218 @@ QPoint PlaceOnArea(const QRect &frame, const QRect &area)
     return placed.topLeft();
 }
 
+FramePlace FitOnArea(const QPoint &corner, const QSize &margins, const QSize &wanted,
+                     const QRect &area, int scrollBar)
+{
+    const QSize room = area.size() - margins;
+    const bool heightCut = wanted.height() > room.height();
+    const bool widthCut = wanted.width() > room.width();
+    const QSize client(
+        std::max(std::min(wanted.width() + (heightCut ? scrollBar : 0), room.width()), 1),
+        std::max(std::min(wanted.height() + (widthCut ? scrollBar : 0), room.height()), 1));
+    return { PlaceOnArea(QRect(corner, client + margins), area), client };
+}
+
 void TForm::SetDesignedGeometry(int left, int top, int outerWidth, int outerHeight)
 {
-    resize(outerWidth - DesignedFrameWidth, outerHeight - DesignedFrameHeight);
-    const QPoint designed(left, top);
-    QPoint place = designed;
-    const QScreen *screen = QGuiApplication::screenAt(designed);
-    if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
-    }
-    if (screen != nullptr) {
-        // The frame is not known before the window shows; the designed one stands in for it.
-        place = PlaceOnArea(QRect(designed, QSize(outerWidth, outerHeight)),
-                            screen->availableGeometry());
-    }
+    designedClient_ = QSize(outerWidth - DesignedFrameWidth, outerHeight - DesignedFrameHeight);
+    resize(designedClient_);
     // For a top-level window, move() places the outer frame.
-    move(place);
+    move(left, top);
+    FitToScreen();
+}
+
+QSize TForm::FrameMargins() const
+{
+    // The frame is not known before the window shows; the designed one stands in for it, and
+    // for a smaller one.
+    const QSize known = frameGeometry().size() - size();
+    return known.expandedTo(QSize(DesignedFrameWidth, DesignedFrameHeight));
+}
+
+void TForm::FitToScreen()
+{
+    QSize margins = FrameMargins();
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // There the compositor places the window, and one (sway) centres a window by its client
+        // area and draws the title bar above it: with a title bar's height free below as well,
+        // the title bar stays on the screen.
+        margins.rheight() += DesignedFrameHeight;
+    }
+    // The screen that the window stands on, or, before it shows, the one under it.
+    const QScreen *on = screen();
+    if (on == nullptr) {
+        return;
+    }
+    QSize wanted = shrunkFrom_.isValid() ? shrunkFrom_ : size();
+    if (!testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+        // Before its first showing the window grows to hold what its components need; later
+        // the size that the player gave it stands.
+        wanted = wanted.expandedTo(ContentSize());
+    }
+    const FramePlace place =
+        FitOnArea(pos(), margins, wanted, on->availableGeometry(), ScrollBarThickness());
+    fitting_ = true;
+    resize(place.client);
+    move(place.corner);
+    fitting_ = false;
+    shrunkFrom_ = place.client == wanted ? QSize() : wanted;
+    fittedClient_ = place.client;
+    fittedMargins_ = margins;
+}
+
+QSize TForm::ContentSize() const
+{
+    QSize content = designedClient_;
+    // Labels grow to hold their text (a wider font than the designed one); other components
+    // keep their designed size or follow the window's.
+    for (const QLabel *label : findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        const QRect designed = label->geometry().translated(offset_);
+        if (designed.x() + designed.width() > content.width()) {
+            content.setWidth(designed.x() * 2 + designed.width());
+        }
+    }
+    return content;
+}
+
+void TForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Someone else's size (the player's) is the one to keep from now on.
+    if (!fitting_ && isVisible() && event->size() != fittedClient_) {
+        shrunkFrom_ = QSize();
+    }
+    ArrangeContent();
+}
+
+bool TForm::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // The window manager's frame is known once the window has shown: where it is larger than
+    // the fit assumed, the window fits again.
+    if (event->type() == QEvent::Move && isVisible() && !fitting_) {
+        const QSize margins = frameGeometry().size() - size();
+        if (margins.width() > fittedMargins_.width()
+            || margins.height() > fittedMargins_.height()) {
+            FitToScreen();
+        }
+    }
+    return handled;
+}
+
+QScrollBar *TForm::PanBar(Qt::Orientation orientation)
+{
+    QScrollBar *&bar = orientation == Qt::Horizontal ? horizontal_ : vertical_;
+    if (bar == nullptr) {
+        // Made only when first needed, so that a window that fits has no more components.
+        bar = new QScrollBar(orientation, this);
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->setObjectName(orientation == Qt::Horizontal ? QStringLiteral("PanHorizontal")
+                                                         : QStringLiteral("PanVertical"));
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            PanTo(QPoint(horizontal_ != nullptr ? horizontal_->value() : 0,
+                         vertical_ != nullptr ? vertical_->value() : 0));
+        });
+    }
+    return bar;
+}
+
+void TForm::ArrangeContent()
+{
+    const QPoint kept = offset_;
+    PanTo(QPoint());
+    const QSize minimum = UnpannedMinimum();
+    const int extent = ScrollBarThickness();
+    bool panAcross = width() < minimum.width();
+    bool panDown = height() < minimum.height();
+    panDown = panDown || (panAcross && height() - extent < minimum.height());
+    panAcross = panAcross || (panDown && width() - extent < minimum.width());
+    const QSize view(width() - (panDown ? extent : 0), height() - (panAcross ? extent : 0));
+    LayOut(view.expandedTo(minimum));
+
+    const auto setUp = [&](Qt::Orientation orientation, bool needed, int range, int page,
+                           const QRect &place) {
+        if (!needed) {
+            if (QScrollBar *bar = orientation == Qt::Horizontal ? horizontal_ : vertical_) {
+                bar->hide();
+                bar->setValue(0);
+            }
+            return;
+        }
+        QScrollBar *bar = PanBar(orientation);
+        bar->setRange(0, range);
+        bar->setPageStep(page);
+        bar->setSingleStep(20);
+        bar->setGeometry(place);
+        bar->raise();
+        bar->show();
+    };
+    setUp(Qt::Vertical, panDown, minimum.height() - view.height(), view.height(),
+          QRect(view.width(), 0, extent, view.height()));
+    setUp(Qt::Horizontal, panAcross, minimum.width() - view.width(), view.width(),
+          QRect(0, view.height(), view.width(), extent));
+    const QPoint offset(
+        horizontal_ != nullptr && panAcross ? std::min(kept.x(), horizontal_->maximum()) : 0,
+        vertical_ != nullptr && panDown ? std::min(kept.y(), vertical_->maximum()) : 0);
+    if (horizontal_ != nullptr && panAcross) {
+        horizontal_->setValue(offset.x());
+    }
+    if (vertical_ != nullptr && panDown) {
+        vertical_->setValue(offset.y());
+    }
+    PanTo(offset);
+}
+
+void TForm::PanTo(const QPoint &offset)
+{
+    const QPoint delta = offset - offset_;
+    if (delta.isNull()) {
+        return;
+    }
+    offset_ = offset;
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child != horizontal_ && child != vertical_ && !child->isWindow()) {
+            child->move(child->pos() - delta);
+        }
+    }
+}
+
+void TForm::PanIntoView(QWidget *focused)
+{
+    if (focused == nullptr || focused->window() != this) {
+        return;
+    }
+    const bool panDown = vertical_ != nullptr && vertical_->isVisible();
+    const bool panAcross = horizontal_ != nullptr && horizontal_->isVisible();
+    if (!panDown && !panAcross) {
+        return;
+    }
+    const QRect view(0, 0, panDown ? vertical_->x() : width(),
+                     panAcross ? horizontal_->y() : height());
+    const QRect shown(focused->mapTo(this, QPoint(0, 0)), focused->size());
+    const auto scrollBy = [](QScrollBar *bar, int start, int end, int viewEnd) {
+        if (end > viewEnd) {
+            bar->setValue(bar->value() + std::min(end - viewEnd, start));
+        } else if (start < 0) {
+            bar->setValue(bar->value() + start);
+        }
+    };
+    if (panDown) {
+        scrollBy(vertical_, shown.top(), shown.bottom() + 1, view.height());
+    }
+    if (panAcross) {
+        scrollBy(horizontal_, shown.left(), shown.right() + 1, view.width());
+    }
+}
+
+void TForm::wheelEvent(QWheelEvent *event)
+{
+    QScrollBar *bar = vertical_ != nullptr && vertical_->isVisible() ? vertical_ : horizontal_;
+    if (bar != nullptr && bar->isVisible()) {
+        QCoreApplication::sendEvent(bar, event);
+        return;
+    }
+    QWidget::wheelEvent(event);
 }
 
 } // namespace platform

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QScrollBar;
+
 namespace platform {
 
 // The frame that the windows were designed around: 4 pixels of border on every side and a
@@ -15,9 +17,34 @@ inline constexpr int DesignedFrameHeight = 27;
 // area goes to the area's top-left corner. Returns the frame's new top-left corner.
 QPoint PlaceOnArea(const QRect &frame, const QRect &area);
 
+// A window's outer top-left corner and client size.
+struct FramePlace
+{
+    QPoint corner;
+    QSize client;
+
+    bool operator==(const FramePlace &) const = default;
+};
+
+// How a window goes on a screen's available area: its client takes the wanted size, or as much of
+// it as the area leaves beside the frame's margins; where that cuts one side, the other gets a
+// scroll bar's thickness more (as the area allows) for the bar that the cut side then needs. The
+// frame, margins included, then goes where PlaceOnArea says, from where its corner is now. A
+// window whose wanted size fits stays as it is.
+FramePlace FitOnArea(const QPoint &corner, const QSize &margins, const QSize &wanted,
+                     const QRect &area, int scrollBar);
+
 // A top-level window of the game: placed by its outer top-left corner, sized so that its client
 // area is the designed one, with the form font and the button-face background. Its icon is the
 // application's, which start-up sets.
+//
+// Every window fits its screen's available area: Show fits it there (FitToScreen) when it goes
+// from hidden to visible, and a visible window fits again when a screen's size changes. A window
+// too large for the area is made smaller, never below what the area leaves, and gets its
+// designed size back when the area grows again, unless the player has resized it meanwhile.
+// Where the client area is smaller than what the content needs (UnpannedMinimum), scroll bars
+// at its right and bottom edges pan the whole content, and a component that takes the keyboard
+// focus is panned into view.
 //
 // Show, Hide and Close are the window operations that the game's handlers use:
 // - Show makes the window visible and brings it to the front without making it modal; a window
@@ -49,9 +76,44 @@ public:
     // smaller in the windows' pixels), it goes where PlaceOnArea says.
     void SetDesignedGeometry(int left, int top, int outerWidth, int outerHeight);
 
+    // Fits the window to the available area of the screen it is on, as FitOnArea says, with the
+    // larger of the frame it has and the designed one.
+    void FitToScreen();
+
 protected:
     // Runs when Show takes the window from hidden to visible, before it shows.
     virtual void OnShow() { }
+    // The client size that shows everything in the window: the designed one, made wider where a
+    // label that grew to hold its text ends past its right edge, by as much as the label stands
+    // in from the left.
+    virtual QSize ContentSize() const;
+    // The smallest client size at which the window shows its content without panning it;
+    // ContentSize unless the window scrolls parts of it itself.
+    virtual QSize UnpannedMinimum() const { return ContentSize(); }
+    // Lays the components out on a canvas: the client area or the larger content that
+    // the window pans over; runs at every resize. Components laid out once stay as they are.
+    virtual void LayOut(const QSize &) { }
+
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void ArrangeContent();
+    void PanTo(const QPoint &offset);
+    void PanIntoView(QWidget *focused);
+    QScrollBar *PanBar(Qt::Orientation orientation);
+    QSize FrameMargins() const;
+
+    QSize designedClient_;
+    // The size that the last fit made smaller, to go back to when there is room again.
+    QSize shrunkFrom_;
+    QSize fittedClient_;
+    QSize fittedMargins_;
+    QPoint offset_;
+    QScrollBar *horizontal_ = nullptr;
+    QScrollBar *vertical_ = nullptr;
+    bool fitting_ = false;
 };
 
 } // namespace platform

@@ -12,6 +12,13 @@
 
 namespace {
 
+// The list's place and size as designed, and the client area's height.
+constexpr QRect DesignedList(8, 56, 400, 300);
+constexpr int DesignedClientHeight = 408;
+// OK's top as designed and its distance from the client area's bottom edge.
+constexpr int OkTop = 368;
+constexpr int OkFromBottom = DesignedClientHeight - OkTop;
+
 // The longest start of text, in whole characters, whose ink ends before width.
 QString WholeCharactersWithin(const QString &text, const QFontMetrics &metrics, int width)
 {
@@ -36,9 +43,17 @@ TfrmScores::TfrmScores(const HighscoreTable &table, QWidget *parent)
     setWindowTitle(QStringLiteral("Isot voitot:"));
     SetDesignedGeometry(200, 108, 424, 435);
 
-    pbNimilista = new platform::TPaintBox(this);
+    // The scroll area around the list shows nothing of its own: no frame and no focus; its
+    // background is the window's.
+    sbNimilista = new QScrollArea(this);
+    sbNimilista->setObjectName(QStringLiteral("sbNimilista"));
+    sbNimilista->setFrameShape(QFrame::NoFrame);
+    sbNimilista->setFocusPolicy(Qt::NoFocus);
+    sbNimilista->setGeometry(DesignedList);
+    pbNimilista = new platform::TPaintBox;
     pbNimilista->setObjectName(QStringLiteral("pbNimilista"));
-    pbNimilista->setGeometry(8, 56, 400, 300);
+    pbNimilista->resize(DesignedList.size());
+    sbNimilista->setWidget(pbNimilista);
     pbNimilista->setAccessibleName(QStringLiteral("Isot voitot"));
     pbNimilista->SetRows(this);
     connect(pbNimilista, &platform::TPaintBox::Paint, this, &TfrmScores::Listaa);
@@ -124,6 +139,30 @@ QString TfrmScores::RowText(int place) const
     const QString placeText = QStringLiteral("%1 / %2").arg(place + 1).arg(PlaceCount);
     return name.isEmpty() ? QStringLiteral("%1: %2").arg(placeText, sum)
                           : QStringLiteral("%1: %2, %3").arg(placeText, name, sum);
+}
+
+QSize TfrmScores::UnpannedMinimum() const
+{
+    if (Button1 == nullptr) {
+        return TForm::UnpannedMinimum();
+    }
+    // The headings and OK whole, and two rows of the list between them.
+    return { Button1->x() + Button1->width() + DesignedList.x(),
+             DesignedClientHeight - DesignedList.height() + 2 * RowHeight };
+}
+
+void TfrmScores::LayOut(const QSize &size)
+{
+    if (Button1 == nullptr) {
+        return;
+    }
+    // As designed at the designed size and larger; a smaller window gives the list the height
+    // between the headings and OK, and the width inside the margins.
+    sbNimilista->setGeometry(
+        DesignedList.x(), DesignedList.y(), size.width() - 2 * DesignedList.x(),
+        std::min(DesignedList.height(),
+                 size.height() - (DesignedClientHeight - DesignedList.height())));
+    Button1->move(Button1->x(), std::min(OkTop, size.height() - OkFromBottom));
 }
 
 int TfrmScores::RowCount() const

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QWidget>
 
 // The high-score list: the ten places with names and sums, painted from the table at every paint.
@@ -15,7 +16,8 @@
 // would not end inside the box there moves left, alone and only as far as it must, so that every
 // digit shows; a name too long for the room before its row's sum is cut after its last whole
 // character that fits. Screen readers read the window as a dialog and the ten rows as a list,
-// which they can walk with the arrow keys. The list listens to the table: a change of it
+// which they can walk with the arrow keys. In a window smaller than designed the list scrolls
+// between the headings and OK. The list listens to the table: a change of it
 // repaints the list and tells screen readers that the rows have changed.
 class TfrmScores : public platform::TForm, private platform::RowSource
 {
@@ -25,6 +27,8 @@ public:
     explicit TfrmScores(const HighscoreTable &table, QWidget *parent = nullptr);
     ~TfrmScores() override;
 
+    // Holds pbNimilista; it scrolls only when the window is smaller than designed.
+    QScrollArea *sbNimilista = nullptr;
     platform::TPaintBox *pbNimilista = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
@@ -48,6 +52,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     // Every showing starts with the focus on OK.
     void OnShow() override { Button1->setFocus(); }
+    QSize UnpannedMinimum() const override;
+    void LayOut(const QSize &size) override;
 
 private:
     // Where the sum of a row starts: at SumColumnLeft, or as much further left as it takes to

@@ -79,14 +79,14 @@ struct PlacementCase
 // Every window stays at its designed place wherever its frame fits on the screen's available
 // area, and lies wholly on it otherwise. At scale factor 2 on a 1920 x 1080 screen (960 x 540 in
 // the windows' pixels) the main and list windows, whose bottoms would be below the screen, move
-// up just enough, and the help window, taller than the screen, goes to its top-left corner.
+// up just enough, and the help window, taller than the screen, is made as tall as the screen.
 TEST_F(EveryWindow, StaysOnTheScreen)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const bool halvedFullHd = area == QRect(0, 0, 960, 540);
     const PlacementCase cases[] = {
         { frmHelmala, { 247, 92 }, { 439, 480 }, { 247, 60 } },
-        { frmOhje, { 179, 17 }, { 424, 573 }, { 0, 0 } },
+        { frmOhje, { 179, 17 }, { 424, 573 }, { 179, 0 } },
         { frmScores, { 200, 108 }, { 424, 435 }, { 200, 105 } },
         { frmKysynimi, { 202, 108 }, { 435, 226 }, { 202, 108 } },
     };
@@ -97,11 +97,9 @@ TEST_F(EveryWindow, StaysOnTheScreen)
         } else if (area.contains(QRect(c.designed, c.outer))) {
             EXPECT_EQ(c.window->pos(), c.designed) << name.toStdString();
         }
-        if (c.outer.width() <= area.width() && c.outer.height() <= area.height()) {
-            EXPECT_TRUE(area.contains(QRect(c.window->pos(), c.outer))) << name.toStdString();
-        } else {
-            EXPECT_EQ(c.window->pos(), area.topLeft()) << name.toStdString();
-        }
+        const QSize frame(platform::DesignedFrameWidth, platform::DesignedFrameHeight);
+        EXPECT_TRUE(area.contains(QRect(c.window->pos(), c.window->size() + frame)))
+            << name.toStdString();
     }
 }
 
@@ -187,14 +185,14 @@ TEST_F(MainWindow, ShowingAWindowTwiceMakesNoSecondWindow)
         c.button->click();
         EXPECT_TRUE(c.window->isVisible());
         EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
-        c.window->move(300, 40);
-        c.window->resize(500, 600);
+        c.window->move(250, 40);
+        c.window->resize(500, 500);
         c.window->close();
         EXPECT_FALSE(c.window->isVisible());
         c.button->click();
         EXPECT_TRUE(c.window->isVisible());
-        EXPECT_EQ(c.window->pos(), QPoint(300, 40));
-        EXPECT_EQ(c.window->size(), QSize(500, 600));
+        EXPECT_EQ(c.window->pos(), QPoint(250, 40));
+        EXPECT_EQ(c.window->size(), QSize(500, 500));
     }
 }
 

@@ -1,9 +1,11 @@
 #include "help/help_window.h"
 
 #include "art/art.h"
+#include "platform/accessibility.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 
@@ -36,10 +38,16 @@ TEST(HelpWindow, HasItsCaptionPlaceAndComponents)
 }
 
 // The picture stays unscaled at the top-left corner; the band below it and the space a larger
-// window gains show the window's background, and OK stays where it stands.
+// window gains show the window's background (the button face, in a palette where it differs
+// from every other background), and OK stays where it stands.
 TEST(HelpWindow, DrawsThePictureUnscaledAtTheTopLeft)
 {
     TfrmOhje help;
+    QPalette palette = help.palette();
+    palette.setColor(QPalette::Button, QColor(200, 180, 160));
+    palette.setColor(QPalette::Window, QColor(20, 200, 20));
+    palette.setColor(QPalette::Base, QColor(20, 20, 200));
+    help.setPalette(palette);
     help.resize(600, 700);
     const QImage shown = help.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage picture = help.Image1->Picture().convertToFormat(QImage::Format_RGB32);
@@ -49,6 +57,40 @@ TEST(HelpWindow, DrawsThePictureUnscaledAtTheTopLeft)
     EXPECT_EQ(shown.pixel(500, 100), background);
     EXPECT_EQ(shown.pixel(590, 690), background);
     EXPECT_EQ(help.btnOK->geometry(), QRect(128, 504, 161, 33));
+}
+
+// While a screen reader listens, Tab goes from OK to the rules, whose rows it reads.
+TEST(HelpWindow, WithAScreenReaderTabReachesTheRules)
+{
+    TfrmOhje help;
+    emit platform::AccessibilityWatch::Instance().ActiveChanged(true);
+    help.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+    help.btnOK->setFocus();
+    QTest::keyClick(help.btnOK, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), help.pbOhjeet);
+    emit platform::AccessibilityWatch::Instance().ActiveChanged(false);
+}
+
+// A window smaller than designed (on a small screen) scrolls the picture down to its foot
+// above the band, where OK stays whole; it is a scroll bar wider than the picture, so that the
+// picture needs no scrolling across.
+TEST(HelpWindow, ASmallWindowScrollsThePictureAboveOk)
+{
+    TfrmOhje help;
+    help.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+    QScrollBar *down = help.sbOhje->verticalScrollBar();
+    EXPECT_FALSE(down->isVisible()) << "the designed window scrolls";
+    EXPECT_EQ(help.Image1->geometry(), QRect(0, 0, 416, 546))
+        << "the picture does not fill the designed client area";
+
+    help.resize(416 + down->sizeHint().width(), 300);
+    EXPECT_EQ(help.btnOK->geometry(), QRect(128, 300 - 42, 161, 33));
+    EXPECT_EQ(help.sbOhje->geometry().bottom(), 300 - 52 - 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return down->isVisible(); }));
+    EXPECT_EQ(down->maximum(), 494 - (300 - 52)) << "the picture's foot is out of reach";
+    EXPECT_FALSE(help.sbOhje->horizontalScrollBar()->isVisible());
 }
 
 // OK, Escape and the close box hide the window; Show brings the same window back where it was;

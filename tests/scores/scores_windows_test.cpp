@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,26 @@ protected:
     HighscoreTable table_ = NumberedTable({ 90, 80, 70, 60, 50, 40, 30, 20, 10, 0 });
     TfrmScores scores_ { table_ };
 };
+
+// A window smaller than designed (on a small screen) scrolls the list, all ten rows within
+// reach, between the headings and OK, which stays whole; it is a scroll bar wider than the list,
+// so that the list needs no scrolling across.
+TEST_F(ListWindow, ASmallWindowScrollsTheListAboveOk)
+{
+    scores_.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scores_));
+    QScrollBar *down = scores_.sbNimilista->verticalScrollBar();
+    EXPECT_FALSE(down->isVisible()) << "the designed window scrolls";
+
+    scores_.resize(416 + down->sizeHint().width(), 250);
+    EXPECT_EQ(scores_.Button1->geometry(), QRect(120, 250 - 40, 193, 33));
+    EXPECT_EQ(scores_.sbNimilista->geometry().top(), 56);
+    EXPECT_LE(scores_.sbNimilista->geometry().bottom(), 250 - 40 - 1) << "the list runs under OK";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return down->isVisible(); }));
+    EXPECT_EQ(down->maximum(), 300 - scores_.sbNimilista->viewport()->height())
+        << "the last rows are out of reach";
+    EXPECT_FALSE(scores_.sbNimilista->horizontalScrollBar()->isVisible());
+}
 
 TEST_F(ListWindow, PaintsEveryPlaceFromTheTableAtEachPaint)
 {
