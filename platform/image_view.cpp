@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -220,8 +221,22 @@ void TPaintBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     current_ = *row;
+    ScrollToCurrentRow();
     // Told even when the row stays (the first or the last), so that the key is answered.
     NotifyAccessibility(this, QAccessible::Focus, current_);
+}
+
+void TPaintBox::ScrollToCurrentRow()
+{
+    for (QWidget *up = parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(up); area != nullptr && area->widget()) {
+            const QRect row = rows_->RowRect(current_);
+            const QPoint centre = mapTo(area->widget(), row.center());
+            // The centre rounds down: a margin of half the row and one more reaches both edges.
+            area->ensureVisible(centre.x(), centre.y(), row.width() / 2 + 1, row.height() / 2 + 1);
+            return;
+        }
+    }
 }
 
 void TPaintBox::focusInEvent(QFocusEvent *event)
@@ -229,6 +244,7 @@ void TPaintBox::focusInEvent(QFocusEvent *event)
     QWidget::focusInEvent(event);
     if (rows_ != nullptr && rows_->RowCount() > 0) {
         current_ = std::min(current_, rows_->RowCount() - 1);
+        ScrollToCurrentRow();
         // After Qt's own focus news of the box, which follows this handler: the row is what
         // the screen reader then reads.
         QMetaObject::invokeMethod(

@@ -107,6 +107,9 @@ protected:
 
 private:
     void FollowScreenReader(bool active);
+    // On a scrolled page (a window smaller than designed), scrolls the least distance that shows
+    // the current row whole.
+    void ScrollToCurrentRow();
 
     const RowSource *rows_ = nullptr;
     int current_ = 0;

@@ -92,6 +92,21 @@ TEST_F(ListWindow, ASmallWindowScrollsTheListAboveOk)
     EXPECT_EQ(down->maximum(), 300 - scores_.sbNimilista->viewport()->height())
         << "the last rows are out of reach";
     EXPECT_FALSE(scores_.sbNimilista->horizontalScrollBar()->isVisible());
+
+    // The row that a screen reader's keys reach is scrolled into view, whole.
+    emit platform::AccessibilityWatch::Instance().ActiveChanged(true);
+    auto inView = [&](int place) {
+        const QRect row(
+            scores_.pbNimilista->mapTo(scores_.sbNimilista->viewport(), QPoint(0, 30 * place)),
+            QSize(scores_.pbNimilista->width(), 30));
+        return scores_.sbNimilista->viewport()->rect().contains(row);
+    };
+    scores_.pbNimilista->setFocus();
+    QTest::keyClick(scores_.pbNimilista, Qt::Key_End);
+    EXPECT_TRUE(inView(9)) << "the last row is out of view";
+    QTest::keyClick(scores_.pbNimilista, Qt::Key_Home);
+    EXPECT_TRUE(inView(0)) << "the first row is out of view";
+    emit platform::AccessibilityWatch::Instance().ActiveChanged(false);
 }
 
 TEST_F(ListWindow, PaintsEveryPlaceFromTheTableAtEachPaint)
