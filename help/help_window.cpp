@@ -5,8 +5,8 @@
 #include "platform/image_list.h"
 #include "platform/widgets.h"
 
-#include <QKeyEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QStringList>
 
 #include <algorithm>

@@ -10,8 +10,8 @@
 //   --hold      after the checks, prints "ready" and runs on until it is ended, so that a test can
 //               look at the windows from outside
 // Exits 0 when every check holds, 1 otherwise, printing what failed.
-#include "app/main_window.h"
 #include "app/game_windows.h"
+#include "app/main_window.h"
 #include "help/help_window.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
