@@ -137,6 +137,16 @@ TForm::TForm(QWidget *parent)
             [this](QWidget *, QWidget *now) { PanIntoView(now); });
 }
 
+TForm::~TForm()
+{
+    // The focus moves on while the window's widgets go, after this part of the window is gone:
+    // none of its handlers may run then.
+    disconnect(qApp, nullptr, this, nullptr);
+    for (QScreen *screen : QGuiApplication::screens()) {
+        disconnect(screen, nullptr, this, nullptr);
+    }
+}
+
 void TForm::Show()
 {
     if (isHidden()) {

@@ -57,6 +57,7 @@ class TForm : public QWidget
 
 public:
     explicit TForm(QWidget *parent = nullptr);
+    ~TForm() override;
 
     void Show();
     void Hide();
