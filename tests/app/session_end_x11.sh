@@ -208,11 +208,13 @@ session)
     mkdir -p "$folder"
     coproc manager {
         cd "$folder" && exec env LD_PRELOAD="$fixed_time" KIMALLUS_FIXED_TIME="$second" \
+            ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
             "$session_manager" "$game" 2>>"$work/games.stderr"
     }
     # answer <word>: the session manager's next line, within 20 s, starts with the word.
     answer() {
         local line=
+        reply=
         read -r -t 20 -u "${manager[0]}" line || true
         [[ $line == "$1"* ]] && reply=${line#"$1"} && reply=${reply# }
     }

@@ -147,6 +147,8 @@ int main(int argc, char **argv)
         if (waitpid(child, &status, WNOHANG) == child) {
             std::printf("exit %d\n",
                         WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+            // Out before the sanitizer's leak check, which ends a process without flushing.
+            std::fflush(stdout);
             return 0;
         }
         std::vector<pollfd> watched { { STDIN_FILENO, POLLIN, 0 } };
