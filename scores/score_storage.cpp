@@ -69,9 +69,9 @@ bool ScoreStorage::Save(HighscoreTable &table)
     }
     const std::string bytes = ScoreFileBytes(written);
 
-    bool saved = false;
-    saved = WriteScoreFile(files_, { folder.Get(), lock.Readable(), name },
-                           read == ReadResult::Missing ? nullptr : &old, file.Get(), bytes, onDisk);
+    const bool saved =
+        WriteScoreFile(files_, { folder.Get(), lock.Readable(), name },
+                       read == ReadResult::Missing ? nullptr : &old, file.Get(), bytes, onDisk);
     if (saved) {
         table = written;
     }
