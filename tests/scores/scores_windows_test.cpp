@@ -336,6 +336,8 @@ TEST_F(NameEntryWindow, TheNameBoxShowsWhatOkStores)
         { QStringLiteral("Jörö € ä"), QStringLiteral("Jörö € ä"), "J\xF6r\xF6 \x80 \xE4" },
         { QStringLiteral("Łukasz Żółć"), QStringLiteral("Lukasz Zólc"), "Lukasz Z\xF3lc" },
         { QStringLiteral("名前 ☺ 😀"), QStringLiteral("?? ? ?"), "?? ? ?" },
+        // Half a pair alone is no character; the letter after it stays.
+        { QString(QChar(0xD800)) + QStringLiteral("a"), QStringLiteral("?a"), "?a" },
         // A sign whose parts are a sign and a mark: no letter to keep.
         { QStringLiteral("1≠2"), QStringLiteral("1?2"), "1?2" },
         { QStringLiteral("Ville\nVirtanen\r\t\x01\x7f\u0085\u202e!"),
