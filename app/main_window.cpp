@@ -2,7 +2,6 @@
 
 #include "art/art.h"
 #include "help/help_window.h"
-#include "platform/image_list.h"
 #include "platform/message_box.h"
 #include "platform/widgets.h"
 #include "random/random.h"
@@ -19,14 +18,14 @@
 
 namespace {
 
-platform::TImage *CreateIcon(QWidget *parent, const char *name, const QString &picture, int left,
-                             int top, const QString &accessibleName)
+platform::TImage *CreateIcon(QWidget *parent, const char *name,
+                             const platform::PackedPicture &picture, int left, int top,
+                             const QString &accessibleName)
 {
     auto *image = new platform::TImage(parent);
     image->setObjectName(QLatin1String(name));
     image->setAccessibleName(accessibleName);
-    image->SetPicture(
-        platform::LoadPicture(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    image->SetPicture(platform::ToImage(picture));
     image->setGeometry(left, top, image->Picture().width(), image->Picture().height());
     image->setFocusPolicy(Qt::NoFocus);
     return image;
@@ -45,8 +44,8 @@ TfrmHelmala::TfrmHelmala(QWidget *parent)
     setWindowTitle(QStringLiteral("Kimallus - suorastaan villi raha-arpa"));
     SetDesignedGeometry(247, 92, 439, 480);
 
-    const QImage start =
-        platform::LoadPicture(art::StartPicture).convertToFormat(QImage::Format_RGB32);
+    // Shown from the program itself until the first purchase draws the ticket in its place.
+    const QImage start = platform::ToImage(art::StartPicture());
     imArpa = new platform::TImage(this);
     imArpa->setObjectName(QStringLiteral("imArpa"));
     imArpa->setGeometry(8, 2, TicketWidth, TicketHeight);
@@ -85,9 +84,9 @@ TfrmHelmala::TfrmHelmala(QWidget *parent)
 
     imAlusta = start;
 
-    Image1 = CreateIcon(this, "Image1", art::ProgramIcon, 392, 376,
+    Image1 = CreateIcon(this, "Image1", art::ProgramIcon(), 392, 376,
                         QStringLiteral("Tietoja ohjelmasta"));
-    Image2 = CreateIcon(this, "Image2", art::CopyrightIcon, 360, 376,
+    Image2 = CreateIcon(this, "Image2", art::CopyrightIcon(), 360, 376,
                         QStringLiteral("Tavaramerkki ja tekijänoikeudet"));
     connect(Image1, &platform::TImage::Clicked, this, &TfrmHelmala::Copyright);
     connect(Image2, &platform::TImage::Clicked, this, &TfrmHelmala::Trademark);

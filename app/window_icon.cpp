@@ -43,7 +43,7 @@ public:
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
     {
         const int drawn = DrawnSize(size);
-        QPixmap pixmap = QPixmap::fromImage(QImage(art::ApplicationIcon(drawn)));
+        QPixmap pixmap = QPixmap::fromImage(platform::ToImage(art::ApplicationIcon(drawn)));
         if (pixmap.size() != QSize(drawn, drawn).scaled(size, Qt::KeepAspectRatio)) {
             pixmap = pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         }

@@ -2,7 +2,6 @@
 
 #include "art/art.h"
 #include "geometry/prize_distribution.h"
-#include "platform/image_list.h"
 #include "platform/widgets.h"
 
 #include <QGridLayout>
@@ -93,9 +92,9 @@ TfrmOhje::TfrmOhje(QWidget *parent)
     layers->setContentsMargins(0, 0, 0, 0);
     Image1 = new platform::TImage(page);
     Image1->setObjectName(QStringLiteral("Image1"));
-    // Kept in the file's own 8-bit palette form, a quarter of the memory of 32-bit colour; it is
-    // drawn the same.
-    Image1->SetPicture(platform::LoadPicture(art::RulesPicture));
+    // Shown from the program itself, in its 8-bit palette form: nothing is read until it is
+    // first drawn.
+    Image1->SetPicture(platform::ToImage(art::RulesPicture()));
     Image1->setMinimumSize(Image1->Picture().size());
     Image1->setEnabled(false);
     Image1->setFocusPolicy(Qt::NoFocus);

@@ -2,9 +2,9 @@
 
 #include "platform/error.h"
 
+#include <QHash>
 #include <QPainter>
 
-#include <utility>
 
 namespace platform {
 
@@ -15,39 +15,48 @@ ImageList::ImageList(int width, int height, DrawingStyle style, ImageType type)
     , imageType_(type)
 { }
 
-bool ImageList::DrawsMaskAlone() const
+void ImageList::CheckSize(int width, int height) const
 {
-    return drawingStyle_ == DrawingStyle::dsTransparent && imageType_ == ImageType::itMask;
-}
-
-void ImageList::Add(QImage picture)
-{
-    if (picture.width() != width_ || picture.height() != height_) {
+    if (width != width_ || height != height_) {
         throw Error(
             QStringLiteral("Kuvalistan kuva on väärän kokoinen (%1 x %2, pitäisi olla %3 x %4)")
-                .arg(picture.width())
-                .arg(picture.height())
+                .arg(width)
+                .arg(height)
                 .arg(width_)
                 .arg(height_));
     }
-    // A picture of 32 bits that no one else holds is converted in place, without a copy.
-    QImage drawn = std::move(picture).convertToFormat(QImage::Format_ARGB32);
-    const bool maskAlone = DrawsMaskAlone();
-    for (int y = 0; y < height_; ++y) {
-        QRgb *pixel = reinterpret_cast<QRgb *>(drawn.scanLine(y));
-        for (int x = 0; x < width_; ++x) {
-            const bool opaque = qAlpha(pixel[x]) >= 128;
-            pixel[x] = !opaque ? 0U : maskAlone ? 0xff000000U : pixel[x] | 0xff000000U;
-        }
-    }
-    // Alpha is 0 or 255 throughout, so the pixels are already premultiplied.
-    drawn.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-    drawn_.push_back(std::move(drawn));
 }
 
-void ImageList::AddFromFile(const QString &path)
+void ImageList::Add(const PackedPicture &picture)
 {
-    Add(LoadPicture(path));
+    CheckSize(picture.width, picture.height);
+    images_.push_back(picture);
+}
+
+void ImageList::Add(const QImage &picture)
+{
+    CheckSize(picture.width(), picture.height());
+    const QImage colours = picture.convertToFormat(QImage::Format_ARGB32);
+    auto copy = std::make_unique<Copy>();
+    copy->pixels.reserve(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    QHash<QRgb, uchar> indices;
+    for (int y = 0; y < height_; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(colours.constScanLine(y));
+        for (int x = 0; x < width_; ++x) {
+            auto found = indices.constFind(line[x]);
+            if (found == indices.constEnd()) {
+                if (copy->palette.size() == 256) {
+                    throw Error(QStringLiteral("Kuvalistan kuvassa on yli 256 väriä"));
+                }
+                found = indices.insert(line[x], static_cast<uchar>(copy->palette.size()));
+                copy->palette.push_back(line[x]);
+            }
+            copy->pixels.push_back(found.value());
+        }
+    }
+    images_.push_back({ width_, height_, 8, width_, copy->palette.data(),
+                        static_cast<int>(copy->palette.size()), copy->pixels.data() });
+    copies_.push_back(std::move(copy));
 }
 
 void ImageList::Draw(QImage &target, int x, int y, int index) const
@@ -55,51 +64,54 @@ void ImageList::Draw(QImage &target, int x, int y, int index) const
     if (index < 0 || index >= Count()) {
         return;
     }
-    QPainter painter(&target);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.drawImage(x, y, drawn_[static_cast<std::size_t>(index)]);
+    const PackedPicture &picture = images_[static_cast<std::size_t>(index)];
+    const bool maskAlone =
+        drawingStyle_ == DrawingStyle::dsTransparent && imageType_ == ImageType::itMask;
+    QImage *canvas = &target;
+    QImage converted;
+    const QImage::Format format = target.format();
+    const bool direct = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+        || format == QImage::Format_ARGB32_Premultiplied;
+    if (!direct) {
+        // Other formats are drawn through a picture of 32 bits.
+        converted = QImage(width_, height_, QImage::Format_ARGB32_Premultiplied);
+        converted.fill(0);
+        canvas = &converted;
+    }
+    const int left = direct ? x : 0;
+    const int top = direct ? y : 0;
+    // Opaque pixels are the same in all three 32-bit formats: alpha 255 and the colour.
+    const QRect area = QRect(left, top, width_, height_) & canvas->rect();
+    for (int row = area.top(); row <= area.bottom(); ++row) {
+        auto *line = reinterpret_cast<QRgb *>(canvas->scanLine(row));
+        for (int column = area.left(); column <= area.right(); ++column) {
+            const QRgb colour = picture.Pixel(column - left, row - top);
+            if (qAlpha(colour) >= 128) {
+                line[column] = maskAlone ? 0xff000000U : colour | 0xff000000U;
+            }
+        }
+    }
+    if (!direct) {
+        QPainter painter(&target);
+        painter.drawImage(x, y, converted);
+    }
 }
 
 QImage ImageList::Mask(int index) const
 {
-    const QImage &drawn = drawn_.at(static_cast<std::size_t>(index));
+    const PackedPicture &picture = images_.at(static_cast<std::size_t>(index));
     QImage mask(width_, height_, QImage::Format_Mono);
     mask.setColorTable({ 0xffffffffU, 0xff000000U });
     mask.fill(0);
     for (int y = 0; y < height_; ++y) {
-        const QRgb *in = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
         uchar *bits = mask.scanLine(y); // most significant bit first
         for (int x = 0; x < width_; ++x) {
-            if (qAlpha(in[x]) != 0) {
+            if (qAlpha(picture.Pixel(x, y)) >= 128) {
                 bits[x >> 3] |= static_cast<uchar>(0x80U >> (x & 7));
             }
         }
     }
     return mask;
-}
-
-namespace {
-
-PictureReader &Reader()
-{
-    static PictureReader reader;
-    return reader;
-}
-
-} // namespace
-
-QImage LoadPicture(const QString &path)
-{
-    const QImage image = Reader() ? Reader()(path) : QImage(path);
-    if (image.isNull()) {
-        throw Error(QStringLiteral("Kuvaa %1 ei voitu lukea").arg(path));
-    }
-    return image;
-}
-
-PictureReader SetPictureReader(PictureReader reader)
-{
-    return std::exchange(Reader(), std::move(reader));
 }
 
 } // namespace platform

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QImage>
-#include <QString>
+#include "platform/packed_picture.h"
 
-#include <functional>
+#include <QImage>
+
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -13,46 +14,47 @@ namespace platform {
 enum class DrawingStyle { dsNormal, dsTransparent };
 enum class ImageType { itImage, itMask };
 
-// Equal-sized images with 1-bit masks. Each image is kept only in the form that Draw uses, which
-// the list's drawing style decides: the colours through the mask, or the mask alone in black.
+// Equal-sized images with 1-bit masks: a pixel whose alpha is 128 or more is opaque. The images
+// are packed pictures, read where they lie: the list keeps no copy of a picture that it is given
+// as one.
 class ImageList
 {
 public:
     explicit ImageList(int width, int height, DrawingStyle style = DrawingStyle::dsNormal,
                        ImageType type = ImageType::itImage);
 
-    int Count() const { return static_cast<int>(drawn_.size()); }
+    int Count() const { return static_cast<int>(images_.size()); }
 
-    // Adds an image whose alpha channel is its mask: alpha 128 or more is opaque.
-    // Throws Error when the picture is not of the list's size.
-    void Add(QImage picture);
-    // Adds the picture stored at path (a resource or a file). Throws Error when it cannot be read.
-    void AddFromFile(const QString &path);
+    // Adds a picture that outlives the list. Throws Error when it is not of the list's size.
+    void Add(const PackedPicture &picture);
+    // Adds a copy of an image of at most 256 colours. Throws Error when it is not of the list's
+    // size or has more colours.
+    void Add(const QImage &picture);
 
-    // Draws image index with its top-left corner at (x, y) of target; an index outside the
-    // list draws nothing. One whole-image operation.
+    // Draws image index with its top-left corner at (x, y) of target: the colours, or black,
+    // where its mask is opaque; nothing where it is transparent. An index outside the list
+    // draws nothing.
     void Draw(QImage &target, int x, int y, int index) const;
 
     // The mask of image index (Format_Mono, 1 = opaque), made anew on each call.
     QImage Mask(int index) const;
 
 private:
-    bool DrawsMaskAlone() const;
+    // An image added as a QImage: its palette and 8-bit indices, which its picture points into.
+    struct Copy
+    {
+        std::vector<QRgb> palette;
+        std::vector<uchar> pixels;
+    };
+
+    void CheckSize(int width, int height) const;
 
     int width_;
     int height_;
     DrawingStyle drawingStyle_;
     ImageType imageType_;
-    // Premultiplied ARGB, alpha 0 or 255: the colours, or black, where the mask is opaque.
-    std::vector<QImage> drawn_;
+    std::vector<PackedPicture> images_;
+    std::vector<std::unique_ptr<Copy>> copies_;
 };
-
-// Reads a picture from a resource or file; throws Error when it cannot be read.
-QImage LoadPicture(const QString &path);
-
-// Tests replace the reader of LoadPicture to make a picture unreadable; an empty reader
-// restores the real one. Returns the reader that was set before.
-using PictureReader = std::function<QImage(const QString &path)>;
-PictureReader SetPictureReader(PictureReader reader);
 
 } // namespace platform

@@ -7,16 +7,26 @@
 void TicketImageLists::Load()
 {
     for (int symbol = 0; symbol < SymbolCount; ++symbol) {
-        ilKuvat.AddFromFile(art::SymbolPicture(symbol));
+        ilKuvat.Add(art::SymbolPicture(symbol));
     }
     for (int design = 0; design < DesignCount; ++design) {
-        ilBigpics.AddFromFile(art::DesignPicture(design));
+        ilBigpics.Add(art::DesignPicture(design));
     }
-    ilBigpics2.AddFromFile(art::CoatingPicture);
+    ilBigpics2.Add(art::CoatingPicture());
 }
 
 void ComposeTicket(const TicketImageLists &lists, int design, QImage &visible, QImage &base)
 {
+    // A picture that is not one of 32 bits of the ticket's size (the start picture, shown from
+    // the program itself) gives way to one that is: the design covers all of it.
+    for (QImage *picture : { &base, &visible }) {
+        const QImage::Format format = picture->format();
+        if (picture->size() != QSize(TicketWidth, TicketHeight)
+            || (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+                && format != QImage::Format_ARGB32_Premultiplied)) {
+            *picture = QImage(TicketWidth, TicketHeight, QImage::Format_RGB32);
+        }
+    }
     lists.ilBigpics.Draw(base, 0, 0, design);
     lists.ilBigpics.Draw(visible, 0, 0, design);
     lists.ilBigpics2.Draw(visible, 0, 0, 0);

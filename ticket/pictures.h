@@ -27,8 +27,9 @@ struct TicketImageLists
 };
 
 // Paints the covered ticket: design over the whole of both pictures, and the coating over the
-// visible one. Takes no random draws.
-// Preconditions: design is 0 or 1, both pictures 250 x 450.
+// visible one. Takes no random draws. A picture that is not 250 x 450 in one of the 32-bit
+// formats is first replaced by one that is (RGB32).
+// Precondition: design is 0 or 1.
 void ComposeTicket(const TicketImageLists &lists, int design, QImage &visible, QImage &base);
 
 // Stamps each slot's symbol in black at its place on the base picture.

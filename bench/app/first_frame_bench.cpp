@@ -1,8 +1,10 @@
 // Start-up seen from outside: starts Xvfb, openbox and a session bus, as a desktop has, then runs
 // the game, a bare Qt window and the same window with one text button in turn, and reports
 //  - the time from exec to the first drawing in the program's window, taken from the X server's
-//    damage events (XDamage on every window the program makes), and
-//  - the proportional set size and the private memory of the process 1 s after exec.
+//    damage events (XDamage on every window the program makes),
+//  - the proportional set size (PSS) 1 s after that first frame, the program alone, and
+//  - the private memory (USS) 1 s after the first frame while another Qt program (a bare window)
+//    runs beside it and shares the libraries, as on a desktop.
 // Prints the medians and the game's ratios to both floors. Usage:
 //   first_frame_bench [--rounds N] [--memory-rounds N] [--frames-only|--memory-only]
 //                     [--game PATH]
@@ -193,8 +195,9 @@ public:
     const std::vector<std::string> &Session() const { return session_; }
 
     // Runs argv and returns the milliseconds from exec to the first damage of a window that
-    // the process made.
-    double FirstFrame(const std::vector<std::string> &argv, const char *folder)
+    // the process made. The process is ended, or left running and its id put in running.
+    double FirstFrame(const std::vector<std::string> &argv, const char *folder,
+                      pid_t *running = nullptr)
     {
         Drain();
         const auto start = Clock::now();
@@ -234,7 +237,11 @@ public:
             }
             free(event);
         }
-        Stop(pid);
+        if (running != nullptr) {
+            *running = pid;
+        } else {
+            Stop(pid);
+        }
         return *result;
     }
 
@@ -301,10 +308,12 @@ struct Memory
     double privateMb = 0;
 };
 
-Memory MemoryAfterOneSecond(const Display &display, const std::vector<std::string> &argv,
-                            const char *folder)
+// The process's memory 1 s after its first frame.
+Memory MemoryAfterFirstFrame(Display &display, const std::vector<std::string> &argv,
+                             const char *folder)
 {
-    const pid_t pid = Spawn(argv, { "DISPLAY=" + display.Name(), "QT_QPA_PLATFORM=xcb" }, folder);
+    pid_t pid = 0;
+    display.FirstFrame(argv, folder, &pid);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
     Memory memory;
@@ -361,7 +370,7 @@ int main(int argc, char **argv)
         { "window with text", { KIMALLUS_FLOOR, "text" } },
     };
     Display display;
-    std::printf("exec to first frame (ms) and memory 1 s after exec, on Xvfb %s with openbox\n",
+    std::printf("exec to first frame (ms) and memory after it, on Xvfb %s with openbox\n",
                 display.Name().c_str());
 
     if (frames) {
@@ -393,31 +402,41 @@ int main(int argc, char **argv)
     }
 
     if (memory) {
-        std::vector<std::vector<Memory>> figures(programs.size());
+        // PSS with each program alone; the private memory with a bare Qt window running beside
+        // it, so that what the libraries hold is shared and only the program's own is left.
+        std::vector<std::vector<double>> pss(programs.size());
+        std::vector<std::vector<double>> uss(programs.size());
         for (int round = 0; round < memoryRounds; ++round) {
             for (std::size_t p = 0; p < programs.size(); ++p) {
-                figures[p].push_back(MemoryAfterOneSecond(display, programs[p].argv, folder));
+                pss[p].push_back(MemoryAfterFirstFrame(display, programs[p].argv, folder).pss);
             }
         }
-        std::vector<double> pss(programs.size());
-        std::vector<double> priv(programs.size());
-        std::printf("memory 1 s after exec, median of %d rounds:\n", memoryRounds);
+        pid_t companion = 0;
+        display.FirstFrame({ KIMALLUS_FLOOR, "bare" }, folder, &companion);
+        for (int round = 0; round < memoryRounds; ++round) {
+            for (std::size_t p = 0; p < programs.size(); ++p) {
+                uss[p].push_back(
+                    MemoryAfterFirstFrame(display, programs[p].argv, folder).privateMb);
+            }
+        }
+        Stop(companion);
+        std::printf("memory 1 s after the first frame, median of %d rounds: PSS alone, private "
+                    "(USS) beside another Qt program\n",
+                    memoryRounds);
+        std::vector<double> pssMedian(programs.size());
+        std::vector<double> ussMedian(programs.size());
         for (std::size_t p = 0; p < programs.size(); ++p) {
-            std::vector<double> a;
-            std::vector<double> b;
-            for (const Memory &m : figures[p]) {
-                a.push_back(m.pss);
-                b.push_back(m.privateMb);
-            }
-            pss[p] = Median(a);
-            priv[p] = Median(b);
-            std::printf("  %-17s PSS %6.2f MB, private %6.2f MB\n", programs[p].name, pss[p],
-                        priv[p]);
+            pssMedian[p] = Median(pss[p]);
+            ussMedian[p] = Median(uss[p]);
+            std::printf("  %-17s PSS %6.2f MB, private %6.2f MB\n", programs[p].name, pssMedian[p],
+                        ussMedian[p]);
         }
-        std::printf("  game / window with text: PSS %.2fx, private %.2fx\n", pss[0] / pss[2],
-                    priv[0] / priv[2]);
-        std::printf("  game / bare window:      PSS %.2fx, private %.2fx\n", pss[0] / pss[1],
-                    priv[0] / priv[1]);
+        for (const std::size_t floor : { std::size_t { 2 }, std::size_t { 1 } }) {
+            std::printf("  game / %-16s PSS %.2fx, private %.2fx (%+.2f MB)\n",
+                        (std::string(programs[floor].name) + ":").c_str(),
+                        pssMedian[0] / pssMedian[floor], ussMedian[0] / ussMedian[floor],
+                        ussMedian[0] - ussMedian[floor]);
+        }
     }
     rmdir(folder);
     return 0;

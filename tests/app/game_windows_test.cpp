@@ -4,7 +4,6 @@
 #include "art/art.h"
 #include "help/help_window.h"
 #include "platform/application.h"
-#include "platform/image_list.h"
 #include "platform/message_box.h"
 #include "random/random.h"
 #include "scores/name_entry_window.h"
@@ -14,6 +13,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -26,30 +26,32 @@
 
 namespace {
 
-// A picture that cannot be read ends start-up: its error is shown in the error box, no window
-// is left, and the program still returns 0.
-TEST(RunGame, AnUnreadablePictureShowsTheErrorBoxAndReturnsZero)
+// The game runs until its main window closes and then returns 0; a file-size limit makes a save
+// fail with an error instead of stopping the program.
+TEST(RunGame, ReturnsZeroWhenTheMainWindowClosesAndIgnoresTheFileSizeSignal)
 {
-    std::vector<std::pair<platform::BoxKind, QString>> boxes;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString previousFolder = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    std::vector<QString> boxes;
     const auto previousRecorder = platform::SetBoxRecorder(
-        [&](platform::BoxKind kind, const QString &text) { boxes.emplace_back(kind, text); });
-    const auto previousReader = platform::SetPictureReader([](const QString &path) {
-        return path.endsWith(QLatin1String("design1.png")) ? QImage() : QImage(path);
+        [&](platform::BoxKind, const QString &text) { boxes.push_back(text); });
+    QTimer::singleShot(0, [] {
+        ASSERT_NE(frmHelmala, nullptr);
+        frmHelmala->Close();
     });
 
     EXPECT_EQ(RunGame(), 0);
-    // A file-size limit must fail the save with an error, not stop the program.
     struct sigaction action
     {
     };
     sigaction(SIGXFSZ, nullptr, &action);
     EXPECT_EQ(action.sa_handler, SIG_IGN);
 
-    platform::SetPictureReader(previousReader);
     platform::SetBoxRecorder(previousRecorder);
-    ASSERT_EQ(boxes.size(), 1U);
-    EXPECT_EQ(boxes[0].first, platform::BoxKind::Error);
-    EXPECT_EQ(boxes[0].second, QStringLiteral("Kuvaa :/art/design1.png ei voitu lukea."));
+    QDir::setCurrent(previousFolder);
+    EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(frmHelmala, nullptr);
     EXPECT_EQ(frmOhje, nullptr);
     for (const QWidget *window : QApplication::topLevelWidgets()) {
@@ -133,9 +135,9 @@ TEST_F(StagedStart, AClickRightAfterShowingFindsEverythingBuilt)
         { "btnUusi",
           [] {
               return frmHelmala->imArpa->Picture().pixel(2, 2)
-                  == platform::LoadPicture(art::DesignPicture(0)).pixel(2, 2)
+                  == platform::ToImage(art::DesignPicture(0)).pixel(2, 2)
                   || frmHelmala->imArpa->Picture().pixel(2, 2)
-                  == platform::LoadPicture(art::DesignPicture(1)).pixel(2, 2);
+                  == platform::ToImage(art::DesignPicture(1)).pixel(2, 2);
           } },
     };
     for (const Case &c : cases) {

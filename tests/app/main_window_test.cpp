@@ -283,7 +283,7 @@ TEST_F(MainWindow, BuyingATicketDrawsAndComposesIt)
         EXPECT_EQ(SymbolSlots[slot].y, SlotPositions[slot].y);
         EXPECT_EQ(SymbolSlots[slot].symbol, draw.symbols[slot]);
     }
-    const QImage designImage = platform::LoadPicture(art::DesignPicture(draw.design));
+    const QImage designImage = platform::ToImage(art::DesignPicture(draw.design));
     const QPoint outside(2, 2); // outside the coating: the design shows on both pictures
     EXPECT_EQ(frmHelmala->imArpa->Picture().pixel(outside), designImage.pixel(outside));
     EXPECT_EQ(frmHelmala->imAlusta.pixel(outside), designImage.pixel(outside));

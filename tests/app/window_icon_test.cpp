@@ -19,13 +19,13 @@ TEST(WindowIcon, TheHoldsTheEmblemDrawnForEverySize)
               static_cast<qsizetype>(art::ApplicationIconSizes.size()));
     for (const int size : art::ApplicationIconSizes) {
         const QImage drawn =
-            QImage(art::ApplicationIcon(size)).convertToFormat(QImage::Format_ARGB32);
+            platform::ToImage(art::ApplicationIcon(size)).convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(drawn.size(), QSize(size, size)) << size;
         const QImage shown =
             icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
         EXPECT_EQ(shown, drawn) << size;
     }
-    EXPECT_EQ(QImage(art::ApplicationIcon(32)), QImage(art::ProgramIcon));
+    EXPECT_EQ(&art::ApplicationIcon(32), &art::ProgramIcon());
 }
 
 } // namespace

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "platform/packed_picture.h"
+
 #include <QImage>
 #include <QString>
 
 #include <gtest/gtest.h>
 
-// Reads an embedded picture, failing the test when it cannot be read.
-inline QImage ReadPicture(const QString &path)
+// A picture of the program as an image.
+inline QImage ReadPicture(const platform::PackedPicture &picture)
 {
-    QImage image(path);
-    EXPECT_FALSE(image.isNull()) << path.toStdString();
-    return image;
+    return platform::ToImage(picture);
 }

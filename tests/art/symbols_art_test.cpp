@@ -102,7 +102,7 @@ TEST(SymbolArt, BigSumStrokesAreAtLeastTwoPixelsWide)
 // 16-colour icon cannot hold.
 TEST(SymbolArt, ProgramIconIsThePaletteEmblemOnATransparentSurround)
 {
-    const QImage icon = ReadPicture(art::ProgramIcon).convertToFormat(QImage::Format_ARGB32);
+    const QImage icon = ReadPicture(art::ProgramIcon()).convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(icon.size(), QSize(32, 32));
     const std::vector<bool> mask = Mask(icon);
     EXPECT_GT(std::count(mask.begin(), mask.end(), true), 500);
@@ -120,7 +120,7 @@ TEST(SymbolArt, ProgramIconIsThePaletteEmblemOnATransparentSurround)
 
 TEST(SymbolArt, CopyrightIconIsOpaqueInPaletteColours)
 {
-    const QImage icon = ReadPicture(art::CopyrightIcon).convertToFormat(QImage::Format_ARGB32);
+    const QImage icon = ReadPicture(art::CopyrightIcon()).convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(icon.size(), QSize(32, 32));
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
@@ -133,7 +133,7 @@ TEST(SymbolArt, CopyrightIconIsOpaqueInPaletteColours)
 // colour beyond black, white and the two greys (a glyph stamped in a stored colour, say).
 TEST(SymbolArt, RulesPictureUsesOnlyBlackWhiteAndTheTwoGreys)
 {
-    const QImage rules = ReadPicture(art::RulesPicture);
+    const QImage rules = ReadPicture(art::RulesPicture());
     ASSERT_EQ(rules.size(), QSize(416, 494));
     EXPECT_LE(rules.colorCount(), 16);
     EXPECT_GT(rules.colorCount(), 0) << "stored in full colour";

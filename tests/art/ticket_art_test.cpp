@@ -30,7 +30,7 @@ bool Opaque(const QImage &image, int x, int y)
     return qAlpha(image.pixel(x, y)) == 255;
 }
 
-QImage ReadArgb(const QString &path)
+QImage ReadArgb(const platform::PackedPicture &path)
 {
     return ReadPicture(path).convertToFormat(QImage::Format_ARGB32);
 }
@@ -90,7 +90,7 @@ TEST(TicketArt, ScratchFieldIsPaleInsideItsDarkOutlineInBothDesigns)
 
 TEST(TicketArt, CoatingIsOneMaskedAreaOfTheTabledExtent)
 {
-    const QImage coating = ReadArgb(art::CoatingPicture);
+    const QImage coating = ReadArgb(art::CoatingPicture());
     ASSERT_EQ(coating.size(), QSize(TicketWidth, TicketHeight));
     const PixelSpan e = CoatingExtent;
 
@@ -157,7 +157,7 @@ TEST(TicketArt, CoatingIsOneMaskedAreaOfTheTabledExtent)
 
 TEST(TicketArt, EachMarkersRedHalfDiscHasItsTabledSpanOverItsCell)
 {
-    const QImage coating = ReadArgb(art::CoatingPicture);
+    const QImage coating = ReadArgb(art::CoatingPicture());
     std::array<PixelSpan, SlotCount> found;
     found.fill({ TicketWidth, TicketHeight, -1, -1 });
     for (int y = 0; y < coating.height(); ++y) {
@@ -194,7 +194,7 @@ TEST(TicketArt, EachMarkersRedHalfDiscHasItsTabledSpanOverItsCell)
 
 TEST(TicketArt, StartPictureIsHandwritingInFourGreysAcrossItsThirdAndAnArrow)
 {
-    const QImage start = ReadArgb(art::StartPicture);
+    const QImage start = ReadArgb(art::StartPicture());
     ASSERT_EQ(start.size(), QSize(TicketWidth, TicketHeight));
     // Colours of the standard 16-colour palette, and of those only black, the two greys and white.
     const std::array<QRgb, 4> allowed = { 0xff000000, 0xff808080, 0xffc0c0c0, 0xffffffff };

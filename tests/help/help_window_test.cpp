@@ -24,7 +24,7 @@ TEST(HelpWindow, HasItsCaptionPlaceAndComponents)
     EXPECT_EQ(help.Image1->geometry(), QRect(0, 0, 416, 546));
     EXPECT_EQ(help.Image1->Picture().size(), QSize(416, 494));
     EXPECT_EQ(help.Image1->Picture().convertToFormat(QImage::Format_RGB32),
-              QImage(art::RulesPicture).convertToFormat(QImage::Format_RGB32));
+              platform::ToImage(art::RulesPicture()).convertToFormat(QImage::Format_RGB32));
     EXPECT_FALSE(help.Image1->isEnabled());
     EXPECT_EQ(help.btnOK->geometry(), QRect(128, 504, 161, 33));
     EXPECT_EQ(help.btnOK->text(), QStringLiteral("OK"));

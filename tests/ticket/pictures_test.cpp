@@ -34,9 +34,9 @@ protected:
         // The lists keep only what they draw; the colours and masks to compare with come from
         // the same pictures.
         coating_ =
-            platform::LoadPicture(art::CoatingPicture).convertToFormat(QImage::Format_ARGB32);
+            platform::ToImage(art::CoatingPicture()).convertToFormat(QImage::Format_ARGB32);
         for (int symbol = 0; symbol < SymbolCount; ++symbol) {
-            symbols_.push_back(platform::LoadPicture(art::SymbolPicture(symbol))
+            symbols_.push_back(platform::ToImage(art::SymbolPicture(symbol))
                                    .convertToFormat(QImage::Format_ARGB32));
         }
     }
@@ -88,7 +88,7 @@ TEST_F(TicketPictures, ComposesTheBaseAndTheVisibleTicket)
         QImage visible = Blank(0xff123456);
         QImage base = Blank(0xff654321);
         SymbolSlotTable slotTable {};
-        const QImage designImage = platform::LoadPicture(art::DesignPicture(design))
+        const QImage designImage = platform::ToImage(art::DesignPicture(design))
                                        .convertToFormat(QImage::Format_RGB888);
         FillSymbolSlots(slotTable, symbols);
         ComposeTicket(*lists_, design, visible, base);

@@ -1,0 +1,37 @@
+#include "platform/packed_picture.h"
+
+#include <QList>
+
+namespace platform {
+
+QImage ToImage(const PackedPicture &picture)
+{
+    const QList<QRgb> colours(picture.palette, picture.palette + picture.colourCount);
+    if (picture.bitsPerPixel == 8 || picture.bitsPerPixel == 1) {
+        QImage image(picture.pixels, picture.width, picture.height, picture.bytesPerLine,
+                     picture.bitsPerPixel == 8 ? QImage::Format_Indexed8 : QImage::Format_Mono);
+        image.setColorTable(colours);
+        return image;
+    }
+    if (picture.bitsPerPixel == 16) {
+        QImage image(picture.width, picture.height, QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < picture.width; ++x) {
+                line[x] = picture.Pixel(x, y);
+            }
+        }
+        return image;
+    }
+    QImage image(picture.width, picture.height, QImage::Format_Indexed8);
+    image.setColorTable(colours);
+    for (int y = 0; y < picture.height; ++y) {
+        uchar *line = image.scanLine(y);
+        for (int x = 0; x < picture.width; ++x) {
+            line[x] = static_cast<uchar>(picture.Index(x, y));
+        }
+    }
+    return image;
+}
+
+} // namespace platform
