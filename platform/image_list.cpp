@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QPainter>
 
-
 namespace platform {
 
 ImageList::ImageList(int width, int height, DrawingStyle style, ImageType type)

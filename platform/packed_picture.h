@@ -7,9 +7,10 @@ namespace platform {
 
 // A picture kept in the least room that holds it: each pixel an index into its palette, 1, 2, 4,
 // 8 or 16 bits wide (a 16-bit index most significant byte first; narrower ones several to a byte,
-// the leftmost pixel in the most significant bits), each row starting on a new byte. The palette holds each colour as it is shown,
-// alpha included. The pixels and the palette belong to whoever made the picture and must
-// outlive every use of it; the game's own pictures are part of the program.
+// the leftmost pixel in the most significant bits), each row starting on a new byte. The palette
+// holds each colour as it is shown, alpha included. The pixels and the palette belong to whoever
+// made the picture and must outlive every use of it; the game's own pictures are part of the
+// program.
 struct PackedPicture
 {
     int width = 0;

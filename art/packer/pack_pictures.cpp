@@ -2,10 +2,10 @@
 // as palette indices of the fewest bits that hold its colours (or 8 bits, when asked), so that
 // the game shows them straight from the program, with nothing decoded and nothing copied.
 // Usage: pack_pictures OUTPUT.cpp NAME=FILE.png[:8] ...
-#include <QSaveFile>
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QSaveFile>
 #include <QString>
 #include <QTextStream>
 
@@ -64,9 +64,8 @@ int main(int argc, char **argv)
             }
         }
         if (palette.size() > 65536) {
-            return Fail(QStringLiteral("%1 has %2 colours, more than 65536")
-                            .arg(file)
-                            .arg(palette.size()));
+            return Fail(
+                QStringLiteral("%1 has %2 colours, more than 65536").arg(file).arg(palette.size()));
         }
         int bits = 1;
         while (!whole && (1 << bits) < palette.size()) {
@@ -78,8 +77,7 @@ int main(int argc, char **argv)
         const int bytesPerLine = (image.width() * bits + 7) / 8;
         out << "\nnamespace {\nconst QRgb " << name << "Palette[] = {";
         for (int c = 0; c < palette.size(); ++c) {
-            out << (c % 6 == 0 ? "\n    " : " ") << "0x" << QString::number(palette[c], 16)
-                << "U,";
+            out << (c % 6 == 0 ? "\n    " : " ") << "0x" << QString::number(palette[c], 16) << "U,";
         }
         out << "\n};\nconst uchar " << name << "Pixels[] = {";
         int written = 0;
