@@ -6,7 +6,7 @@
 
 // The game's pictures, drawn by art/generator into art/pictures/*.png and packed into the
 // program by the build: each is kept once, as palette indices of the fewest bits that hold its
-// colours, and read where it lies.
+// colours, compressed; platform::ToImage and platform::ImageList unpack them where they are used.
 namespace art {
 
 // 250 x 450, 16 colours of the standard palette: what the ticket shows before the first purchase.

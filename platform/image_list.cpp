@@ -63,7 +63,8 @@ void ImageList::Draw(QImage &target, int x, int y, int index) const
     if (index < 0 || index >= Count()) {
         return;
     }
-    const PackedPicture &picture = images_[static_cast<std::size_t>(index)];
+    QByteArray storage;
+    const PackedPicture picture = Plain(images_[static_cast<std::size_t>(index)], storage);
     const bool maskAlone =
         drawingStyle_ == DrawingStyle::dsTransparent && imageType_ == ImageType::itMask;
     QImage *canvas = &target;
@@ -98,7 +99,8 @@ void ImageList::Draw(QImage &target, int x, int y, int index) const
 
 QImage ImageList::Mask(int index) const
 {
-    const PackedPicture &picture = images_.at(static_cast<std::size_t>(index));
+    QByteArray storage;
+    const PackedPicture picture = Plain(images_.at(static_cast<std::size_t>(index)), storage);
     QImage mask(width_, height_, QImage::Format_Mono);
     mask.setColorTable({ 0xffffffffU, 0xff000000U });
     mask.fill(0);

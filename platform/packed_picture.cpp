@@ -1,13 +1,32 @@
 #include "platform/packed_picture.h"
 
+#include "platform/error.h"
+
 #include <QList>
 
 namespace platform {
 
-QImage ToImage(const PackedPicture &picture)
+PackedPicture Plain(const PackedPicture &picture, QByteArray &storage)
 {
+    if (picture.compressedSize == 0) {
+        return picture;
+    }
+    storage = qUncompress(picture.pixels, picture.compressedSize);
+    if (storage.size() != static_cast<qsizetype>(picture.bytesPerLine) * picture.height) {
+        throw Error(QStringLiteral("Kuvan pisteet ovat vioittuneet"));
+    }
+    PackedPicture plain = picture;
+    plain.pixels = reinterpret_cast<const uchar *>(storage.constData());
+    plain.compressedSize = 0;
+    return plain;
+}
+
+QImage ToImage(const PackedPicture &packed)
+{
+    QByteArray storage;
+    const PackedPicture picture = Plain(packed, storage);
     const QList<QRgb> colours(picture.palette, picture.palette + picture.colourCount);
-    if (picture.bitsPerPixel == 8 || picture.bitsPerPixel == 1) {
+    if (storage.isNull() && (picture.bitsPerPixel == 8 || picture.bitsPerPixel == 1)) {
         QImage image(picture.pixels, picture.width, picture.height, picture.bytesPerLine,
                      picture.bitsPerPixel == 8 ? QImage::Format_Indexed8 : QImage::Format_Mono);
         image.setColorTable(colours);

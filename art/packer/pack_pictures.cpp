@@ -1,7 +1,8 @@
 // Packs the game's pictures into C++ for the build: each PNG becomes its palette and its pixels
-// as palette indices of the fewest bits that hold its colours (or 8 bits, when asked), so that
-// the game shows them straight from the program, with nothing decoded and nothing copied.
-// Usage: pack_pictures OUTPUT.cpp NAME=FILE.png[:8] ...
+// as palette indices of the fewest bits that hold its colours, the rows compressed as qCompress
+// does, so that the program holds each picture once in little room and needs no image decoder.
+// Usage: pack_pictures OUTPUT.cpp NAME=FILE.png ...
+#include <QByteArray>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -24,7 +25,7 @@ int Fail(const QString &message)
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        return Fail(QStringLiteral("usage: pack_pictures OUTPUT.cpp NAME=FILE.png[:8] ..."));
+        return Fail(QStringLiteral("usage: pack_pictures OUTPUT.cpp NAME=FILE.png ..."));
     }
     QString code;
     QTextStream out(&code);
@@ -33,11 +34,7 @@ int main(int argc, char **argv)
     for (int i = 2; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
         const QString name = argument.section(QLatin1Char('='), 0, 0);
-        QString file = argument.section(QLatin1Char('='), 1);
-        const bool whole = file.endsWith(QLatin1String(":8"));
-        if (whole) {
-            file.chop(2);
-        }
+        const QString file = argument.section(QLatin1Char('='), 1);
         QImage image = QImage(file).convertToFormat(QImage::Format_ARGB32);
         if (image.isNull()) {
             return Fail(QStringLiteral("cannot read %1").arg(file));
@@ -68,26 +65,21 @@ int main(int argc, char **argv)
                 QStringLiteral("%1 has %2 colours, more than 65536").arg(file).arg(palette.size()));
         }
         int bits = 1;
-        while (!whole && (1 << bits) < palette.size()) {
+        while ((1 << bits) < palette.size()) {
             bits *= 2;
-        }
-        if (whole) {
-            bits = 8;
         }
         const int bytesPerLine = (image.width() * bits + 7) / 8;
         out << "\nnamespace {\nconst QRgb " << name << "Palette[] = {";
         for (int c = 0; c < palette.size(); ++c) {
             out << (c % 6 == 0 ? "\n    " : " ") << "0x" << QString::number(palette[c], 16) << "U,";
         }
-        out << "\n};\nconst uchar " << name << "Pixels[] = {";
-        int written = 0;
+        QByteArray rows;
         for (int y = 0; y < image.height(); ++y) {
             const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
             for (int byte = 0; byte < bytesPerLine; ++byte) {
                 if (bits == 16) {
                     const int index = indices.value(line[byte / 2]);
-                    out << (written++ % 16 == 0 ? "\n    " : " ")
-                        << (byte % 2 == 0 ? index >> 8 : index & 0xff) << ",";
+                    rows.append(static_cast<char>(byte % 2 == 0 ? index >> 8 : index & 0xff));
                     continue;
                 }
                 int value = 0;
@@ -96,15 +88,22 @@ int main(int argc, char **argv)
                     const int index = x < image.width() ? indices.value(line[x]) : 0;
                     value |= index << (8 - bits * (k + 1));
                 }
-                out << (written++ % 16 == 0 ? "\n    " : " ") << value << ",";
+                rows.append(static_cast<char>(value));
             }
+        }
+        const QByteArray compressed = qCompress(rows, 9);
+        out << "\n};\nconst uchar " << name << "Pixels[] = {";
+        for (qsizetype k = 0; k < compressed.size(); ++k) {
+            out << (k % 16 == 0 ? "\n    " : " ") << static_cast<uchar>(compressed[k]) << ",";
         }
         out << "\n};\n} // namespace\n\nconst platform::PackedPicture " << name << " { "
             << image.width() << ", " << image.height() << ", " << bits << ", " << bytesPerLine
-            << ", " << name << "Palette, " << palette.size() << ", " << name << "Pixels };\n";
-        std::printf("pack_pictures: %s %dx%d, %d colours, %d bits, %d bytes\n",
+            << ", " << name << "Palette, " << palette.size() << ", " << name << "Pixels, "
+            << compressed.size() << " };\n";
+        std::printf("pack_pictures: %s %dx%d, %d colours, %d bits, %d bytes, %d compressed\n",
                     qUtf8Printable(name), image.width(), image.height(),
-                    static_cast<int>(palette.size()), bits, bytesPerLine * image.height());
+                    static_cast<int>(palette.size()), bits, bytesPerLine * image.height(),
+                    static_cast<int>(compressed.size()));
     }
     out << "\n} // namespace art::pictures\n";
     out.flush();

@@ -21,10 +21,10 @@ TEST(PackedPictures, ShowExactlyTheirFilesInTheFewestBits)
     {
         const char *file;
         const platform::PackedPicture &picture;
-        int bits; // 8 for pictures shown as images straight from the program
+        int bits;
     };
     const std::vector<Case> cases = {
-        { "start.png", p::start, 8 },      { "design0.png", p::design0, 16 },
+        { "start.png", p::start, 2 },      { "design0.png", p::design0, 16 },
         { "design1.png", p::design1, 16 }, { "coating.png", p::coating, 16 },
         { "symbol0.png", p::symbol0, 1 },  { "symbol1.png", p::symbol1, 1 },
         { "symbol2.png", p::symbol2, 1 },  { "symbol3.png", p::symbol3, 1 },
@@ -35,7 +35,7 @@ TEST(PackedPictures, ShowExactlyTheirFilesInTheFewestBits)
         { "icon16.png", p::icon16, 4 },    { "icon24.png", p::icon24, 4 },
         { "icon48.png", p::icon48, 4 },    { "icon64.png", p::icon64, 4 },
         { "icon128.png", p::icon128, 4 },  { "icon256.png", p::icon256, 4 },
-        { "rules.png", p::rules, 8 },
+        { "rules.png", p::rules, 2 },
     };
     EXPECT_EQ(QDir(QStringLiteral(KIMALLUS_ART_PICTURES_DIR))
                   .entryList({ QStringLiteral("*.png") }, QDir::Files)

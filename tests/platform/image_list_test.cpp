@@ -181,6 +181,22 @@ TEST(PackedPicture, ReadsEveryDepthAndShowsItAsAnImage)
                     << c.bits << ": " << x << "," << y;
             }
         }
+        // The same rows compressed give the same image.
+        const QByteArray compressed = qCompress(reinterpret_cast<const uchar *>(c.pixels.data()),
+                                                static_cast<qsizetype>(c.pixels.size()));
+        platform::PackedPicture packed = picture;
+        packed.pixels = reinterpret_cast<const uchar *>(compressed.constData());
+        packed.compressedSize = static_cast<int>(compressed.size());
+        EXPECT_EQ(platform::ToImage(packed).convertToFormat(QImage::Format_ARGB32),
+                  image.convertToFormat(QImage::Format_ARGB32))
+            << c.bits;
+        ImageList list(5, 2);
+        list.Add(packed);
+        list.Add(picture);
+        EXPECT_EQ(list.Mask(0), list.Mask(1)) << c.bits;
+        // Rows that do not uncompress to the picture's size are refused.
+        packed.compressedSize -= 1;
+        EXPECT_THROW(platform::ToImage(packed), platform::Error) << c.bits;
         if (c.bits == 8 || c.bits == 1) {
             // Shown from the picture's own bytes; a change makes the image a copy of its own.
             EXPECT_EQ(image.constBits(), c.pixels.data()) << c.bits;
