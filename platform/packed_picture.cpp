@@ -44,10 +44,15 @@ QImage ToImage(const PackedPicture &packed)
     }
     QImage image(picture.width, picture.height, QImage::Format_Indexed8);
     image.setColorTable(colours);
+    const int bits = picture.bitsPerPixel;
+    const int mask = (1 << bits) - 1;
     for (int y = 0; y < picture.height; ++y) {
-        uchar *line = image.scanLine(y);
-        for (int x = 0; x < picture.width; ++x) {
-            line[x] = static_cast<uchar>(picture.Index(x, y));
+        const uchar *in = picture.pixels + y * picture.bytesPerLine;
+        uchar *out = image.scanLine(y);
+        for (int x = 0; x < picture.width; ++in) {
+            for (int shift = 8 - bits; shift >= 0 && x < picture.width; shift -= bits, ++x) {
+                out[x] = static_cast<uchar>((*in >> shift) & mask);
+            }
         }
     }
     return image;
