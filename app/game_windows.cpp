@@ -23,6 +23,7 @@ TfrmScores *frmScores = nullptr;
 TfrmKysynimi *frmKysynimi = nullptr;
 
 GameWindows::GameWindows(Build build)
+    : build_(build)
 {
     // Taskbars, docks and window switchers group the windows under the desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(KIMALLUS_APPLICATION_ID));
@@ -35,6 +36,7 @@ GameWindows::GameWindows(Build build)
         frmHelmala = nullptr;
         throw;
     }
+    main_->ConnectWindows(*this);
     if (build == Build::Whole) {
         Finish();
     }
@@ -50,12 +52,10 @@ void GameWindows::Finish()
     }
     try {
         main_->imageLists.Load();
-        help_ = std::make_unique<TfrmOhje>();
-        frmOhje = help_.get();
-        scores_ = std::make_unique<TfrmScores>(main_->table);
-        frmScores = scores_.get();
-        nameEntry_ = std::make_unique<TfrmKysynimi>(main_->table, *scores_);
-        frmKysynimi = nameEntry_.get();
+        if (build_ == Build::Whole) {
+            Help();
+            NameEntry();
+        }
     } catch (...) {
         frmHelmala = nullptr;
         frmOhje = nullptr;
@@ -63,15 +63,43 @@ void GameWindows::Finish()
         frmKysynimi = nullptr;
         throw;
     }
-    main_->ConnectWindows(help_.get(), scores_.get(), nameEntry_.get());
     if (QApplication::windowIcon().availableSizes().size()
         != static_cast<qsizetype>(art::ApplicationIconSizes.size())) {
         QApplication::setWindowIcon(ApplicationWindowIcon());
     }
     finished_ = true;
-    // Decoding the pictures and building the windows leave freed memory in the heap; give it
-    // back to the system instead of holding it for the whole game.
+    // Building the main window leaves freed memory in the heap; give it back to the system
+    // instead of holding it for the whole game.
     malloc_trim(0);
+}
+
+TfrmOhje &GameWindows::Help()
+{
+    if (!help_) {
+        help_ = std::make_unique<TfrmOhje>();
+        frmOhje = help_.get();
+    }
+    return *help_;
+}
+
+TfrmScores &GameWindows::Scores()
+{
+    if (!scores_) {
+        scores_ = std::make_unique<TfrmScores>(main_->table);
+        frmScores = scores_.get();
+    }
+    return *scores_;
+}
+
+TfrmKysynimi &GameWindows::NameEntry()
+{
+    if (!nameEntry_) {
+        nameEntry_ = std::make_unique<TfrmKysynimi>(main_->table, Scores());
+        frmKysynimi = nameEntry_.get();
+        QObject::connect(nameEntry_.get(), &TfrmKysynimi::NameWritten, main_.get(),
+                         &TfrmHelmala::SaveTable);
+    }
+    return *nameEntry_;
 }
 
 void GameWindows::ShowMainWindow()

@@ -104,12 +104,9 @@ TfrmHelmala::TfrmHelmala(QWidget *parent)
     scoreFile.Load(table, GameRandom());
 }
 
-void TfrmHelmala::ConnectWindows(TfrmOhje *help, TfrmScores *scores, TfrmKysynimi *nameEntry)
+void TfrmHelmala::ConnectWindows(WindowSource &windows)
 {
-    help_ = help;
-    scores_ = scores;
-    nameEntry_ = nameEntry;
-    connect(nameEntry_, &TfrmKysynimi::NameWritten, this, &TfrmHelmala::SaveTable);
+    windows_ = &windows;
 }
 
 void TfrmHelmala::Raaputa(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
@@ -215,14 +212,16 @@ void TfrmHelmala::btnLunastaClick()
     const std::int32_t win = TicketWin;
     // A ticket without a win ends the game: the close says so before the program ends.
     lostGame_ = win == 0;
-    const int place = Redeem(TicketWin, table, *nameEntry_, *this, [this] { SaveTable(); });
+    const int place = Redeem(
+        TicketWin, table, [this]() -> TfrmKysynimi & { return windows_->NameEntry(); }, *this,
+        [this] { SaveTable(); });
     lostGame_ = false;
     if (win > 0 && TicketWin == -1) {
         const QString text = QStringLiteral("Voitto %1 mk lunastettu.").arg(win);
         // The name window asks for a name: it says the redeem with its heading once it is
         // active, as Orca reads no heading of a window that is not a dialog.
         if (place >= 0) {
-            nameEntry_->AnnounceWithHeading(text);
+            windows_->NameEntry().AnnounceWithHeading(text);
         } else {
             announcer_->Say(text);
         }
@@ -231,7 +230,7 @@ void TfrmHelmala::btnLunastaClick()
 
 void TfrmHelmala::btnHelpClick()
 {
-    help_->Show();
+    windows_->Help().Show();
 }
 
 void TfrmHelmala::btnExitClick()
@@ -253,7 +252,7 @@ void TfrmHelmala::SaveTable()
 
 void TfrmHelmala::btnHighscoreClick()
 {
-    scores_->Show();
+    windows_->Scores().Show();
 }
 
 void TfrmHelmala::Copyright()

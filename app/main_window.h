@@ -28,8 +28,20 @@ public:
     // platform::Error when a picture cannot be read. The image lists are filled by start-up.
     explicit TfrmHelmala(QWidget *parent = nullptr);
 
-    // Start-up hands over the other windows once they exist.
-    void ConnectWindows(TfrmOhje *help, TfrmScores *scores, TfrmKysynimi *nameEntry);
+    // The other windows, each built when it is first asked for; the name window's OK saves the
+    // table (SaveTable).
+    class WindowSource
+    {
+    public:
+        virtual TfrmOhje &Help() = 0;
+        virtual TfrmScores &Scores() = 0;
+        virtual TfrmKysynimi &NameEntry() = 0;
+
+    protected:
+        ~WindowSource() = default;
+    };
+    // Start-up hands over where the other windows come from; windows must outlive this window.
+    void ConnectWindows(WindowSource &windows);
 
     // Components. The buttons take the focus in the order Lunasta, Apua!, Korkeimmat voitot,
     // Pois..., Uusi arpa.
@@ -90,8 +102,6 @@ private:
     platform::Announcer *announcer_ = nullptr;
     int marker_ = 0;
     bool lostGame_ = false;
-    TfrmOhje *help_ = nullptr;
-    TfrmScores *scores_ = nullptr;
-    TfrmKysynimi *nameEntry_ = nullptr;
+    WindowSource *windows_ = nullptr;
     bool closed_ = false;
 };

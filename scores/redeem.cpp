@@ -5,8 +5,9 @@
 #include "scores/name_entry_window.h"
 #include "scores/table_rules.h"
 
-int Redeem(std::int32_t &ticketWin, HighscoreTable &table, TfrmKysynimi &nameEntry,
-           platform::TForm &mainWindow, const std::function<void()> &saveTable)
+int Redeem(std::int32_t &ticketWin, HighscoreTable &table,
+           const std::function<TfrmKysynimi &()> &nameEntry, platform::TForm &mainWindow,
+           const std::function<void()> &saveTable)
 {
     const std::int32_t win = ticketWin;
     if (win == 0) {
@@ -34,9 +35,10 @@ int Redeem(std::int32_t &ticketWin, HighscoreTable &table, TfrmKysynimi &nameEnt
     platform::ShowMessage(QStringLiteral("Oli kuin olikin voitto; ")
                           + QString::fromStdString(SumText(win)));
     if (place >= 0) {
-        nameEntry.EntryPoints = win;
-        nameEntry.EntryPlace = place;
-        nameEntry.ShowAndKeepKeyboard();
+        TfrmKysynimi &window = nameEntry();
+        window.EntryPoints = win;
+        window.EntryPlace = place;
+        window.ShowAndKeepKeyboard();
     }
     return place;
 }

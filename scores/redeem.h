@@ -20,5 +20,6 @@ class TfrmKysynimi;
 //   place that the win holds after that save (which may have merged another game's wins).
 // Returns the place that the win holds in the table, or -1 when none (also when the wins of
 // another game, merged by the save, leave it no place).
-int Redeem(std::int32_t &ticketWin, HighscoreTable &table, TfrmKysynimi &nameEntry,
-           platform::TForm &mainWindow, const std::function<void()> &saveTable);
+int Redeem(std::int32_t &ticketWin, HighscoreTable &table,
+           const std::function<TfrmKysynimi &()> &nameEntry, platform::TForm &mainWindow,
+           const std::function<void()> &saveTable);

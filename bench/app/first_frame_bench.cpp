@@ -5,9 +5,10 @@
 //  - the proportional set size (PSS) 1 s after that first frame, the program alone, and
 //  - the private memory (USS) 1 s after the first frame while another Qt program (a bare window)
 //    runs beside it and shares the libraries, as on a desktop.
-// Prints the medians and the game's ratios to both floors. Usage:
+// Prints the medians and the game's ratios to both floors; with several --game, each build's.
+// Usage:
 //   first_frame_bench [--rounds N] [--memory-rounds N] [--frames-only|--memory-only]
-//                     [--game PATH]
+//                     [--game PATH]...
 // Other arguments (the micro-benchmarks' own) are ignored.
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -43,7 +44,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Program
 {
-    const char *name;
+    std::string name;
     std::vector<std::string> argv;
 };
 
@@ -344,7 +345,7 @@ int main(int argc, char **argv)
     int memoryRounds = 5;
     bool frames = true;
     bool memory = true;
-    std::string game = KIMALLUS_GAME;
+    std::vector<std::string> games;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--rounds" && i + 1 < argc) {
@@ -352,23 +353,33 @@ int main(int argc, char **argv)
         } else if (arg == "--memory-rounds" && i + 1 < argc) {
             memoryRounds = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--game" && i + 1 < argc) {
-            game = argv[++i];
+            games.emplace_back(argv[++i]);
         } else if (arg == "--frames-only") {
             memory = false;
         } else if (arg == "--memory-only") {
             frames = false;
         }
     }
+    if (games.empty()) {
+        games.emplace_back(KIMALLUS_GAME);
+    }
     char folderTemplate[] = "/tmp/kimallus-bench-XXXXXX";
     const char *folder = mkdtemp(folderTemplate);
     if (folder == nullptr) {
         Fail("cannot make a temporary folder");
     }
-    const std::vector<Program> programs = {
-        { "game", { game } },
+    // The two floors, then each game (several builds side by side, each named by its file).
+    constexpr std::size_t Bare = 0;
+    constexpr std::size_t Text = 1;
+    std::vector<Program> programs = {
         { "bare window", { KIMALLUS_FLOOR, "bare" } },
         { "window with text", { KIMALLUS_FLOOR, "text" } },
     };
+    for (const std::string &game : games) {
+        programs.push_back(
+            { games.size() == 1 ? std::string("game") : game.substr(game.find_last_of('/') + 1),
+              { game } });
+    }
     Display display;
     std::printf("exec to first frame (ms) and memory after it, on Xvfb %s with openbox\n",
                 display.Name().c_str());
@@ -385,20 +396,21 @@ int main(int argc, char **argv)
                 times[p].push_back(display.FirstFrame(programs[p].argv, folder));
             }
         }
-        std::vector<double> toBare;
-        std::vector<double> toText;
-        for (int round = 0; round < rounds; ++round) {
-            toBare.push_back(times[0][round] / times[1][round]);
-            toText.push_back(times[0][round] / times[2][round]);
-        }
         std::printf("first frame, median of %d rounds:\n", rounds);
         for (std::size_t p = 0; p < programs.size(); ++p) {
-            std::printf("  %-17s %7.1f ms\n", programs[p].name, Median(times[p]));
+            std::printf("  %-17s %7.1f ms\n", programs[p].name.c_str(), Median(times[p]));
         }
-        std::printf("  game / window with text: %.2fx (median of the rounds' ratios %.2fx)\n",
-                    Median(times[0]) / Median(times[2]), Median(toText));
-        std::printf("  game / bare window:      %.2fx (median of the rounds' ratios %.2fx)\n",
-                    Median(times[0]) / Median(times[1]), Median(toBare));
+        for (std::size_t g = Text + 1; g < programs.size(); ++g) {
+            for (const std::size_t floor : { Text, Bare }) {
+                std::vector<double> ratios;
+                for (int round = 0; round < rounds; ++round) {
+                    ratios.push_back(times[g][round] / times[floor][round]);
+                }
+                std::printf("  %s / %-17s %.2fx (median of the rounds' ratios %.2fx)\n",
+                            programs[g].name.c_str(), (programs[floor].name + ":").c_str(),
+                            Median(times[g]) / Median(times[floor]), Median(ratios));
+            }
+        }
     }
 
     if (memory) {
@@ -428,14 +440,16 @@ int main(int argc, char **argv)
         for (std::size_t p = 0; p < programs.size(); ++p) {
             pssMedian[p] = Median(pss[p]);
             ussMedian[p] = Median(uss[p]);
-            std::printf("  %-17s PSS %6.2f MB, private %6.2f MB\n", programs[p].name, pssMedian[p],
-                        ussMedian[p]);
+            std::printf("  %-17s PSS %6.2f MB, private %6.2f MB\n", programs[p].name.c_str(),
+                        pssMedian[p], ussMedian[p]);
         }
-        for (const std::size_t floor : { std::size_t { 2 }, std::size_t { 1 } }) {
-            std::printf("  game / %-16s PSS %.2fx, private %.2fx (%+.2f MB)\n",
-                        (std::string(programs[floor].name) + ":").c_str(),
-                        pssMedian[0] / pssMedian[floor], ussMedian[0] / ussMedian[floor],
-                        ussMedian[0] - ussMedian[floor]);
+        for (std::size_t g = Text + 1; g < programs.size(); ++g) {
+            for (const std::size_t floor : { Text, Bare }) {
+                std::printf("  %s / %-17s PSS %.2fx, private %.2fx (%+.2f MB)\n",
+                            programs[g].name.c_str(), (programs[floor].name + ":").c_str(),
+                            pssMedian[g] / pssMedian[floor], ussMedian[g] / ussMedian[floor],
+                            ussMedian[g] - ussMedian[floor]);
+            }
         }
     }
     rmdir(folder);

@@ -8,9 +8,11 @@
 #include "random/random.h"
 #include "scores/name_entry_window.h"
 #include "scores/scores_window.h"
+#include "ticket/draw.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -92,11 +94,12 @@ private:
     platform::BoxRecorder previousRecorder_;
 };
 
-// Nothing but the main window is built before it is shown; after its first frame the rest is,
-// hidden, and the window icon gains its large sizes.
-TEST_F(StagedStart, TheRestIsBuiltAfterTheFirstFrame)
+// Nothing but the main window is built before it is shown; after its first frame the image lists
+// are filled and the window icon gains its large sizes. Each other window is built, hidden, at
+// its first use and only then: the name window with the list that it shows, and its OK saves the
+// table.
+TEST_F(StagedStart, TheRestIsBuiltAfterTheFirstFrameAndEachWindowAtItsFirstUse)
 {
-    EXPECT_EQ(frmOhje, nullptr);
     EXPECT_EQ(frmHelmala->imageLists.ilBigpics.Count(), 0);
     EXPECT_LT(QApplication::windowIcon().availableSizes().size(),
               static_cast<qsizetype>(art::ApplicationIconSizes.size()));
@@ -106,23 +109,44 @@ TEST_F(StagedStart, TheRestIsBuiltAfterTheFirstFrame)
     // Once the exposed window has painted, the rest is the next thing the event loop does.
     QCoreApplication::processEvents();
     ASSERT_TRUE(windows->Finished());
-    for (const QWidget *window :
-         { static_cast<QWidget *>(frmOhje), static_cast<QWidget *>(frmScores),
-           static_cast<QWidget *>(frmKysynimi) }) {
-        ASSERT_NE(window, nullptr);
-        EXPECT_FALSE(window->isVisible());
-    }
     EXPECT_EQ(frmHelmala->imageLists.ilKuvat.Count(), 10);
     EXPECT_EQ(QApplication::windowIcon().availableSizes().size(),
               static_cast<qsizetype>(art::ApplicationIconSizes.size()));
     EXPECT_EQ(frmHelmala->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
     EXPECT_TRUE(windows->Failure().isEmpty());
+    EXPECT_EQ(frmOhje, nullptr);
+    EXPECT_EQ(frmScores, nullptr);
+    EXPECT_EQ(frmKysynimi, nullptr);
+
+    TfrmKysynimi &nameEntry = windows->NameEntry();
+    EXPECT_EQ(frmKysynimi, &nameEntry);
+    EXPECT_EQ(&windows->NameEntry(), &nameEntry);
+    ASSERT_NE(frmScores, nullptr);
+    EXPECT_EQ(&windows->Scores(), frmScores);
+    EXPECT_EQ(frmOhje, nullptr);
+    EXPECT_EQ(&windows->Help(), frmOhje);
+    for (const QWidget *window :
+         { static_cast<QWidget *>(frmOhje), static_cast<QWidget *>(frmScores),
+           static_cast<QWidget *>(&nameEntry) }) {
+        EXPECT_FALSE(window->isVisible());
+    }
     EXPECT_TRUE(boxes.isEmpty());
+
+    // A win named in the window that its redeem built is in the file at OK.
+    TicketWin = 700;
+    frmHelmala->btnLunasta->click();
+    ASSERT_TRUE(nameEntry.isVisible());
+    nameEntry.edName->setText(QStringLiteral("Lomake"));
+    QFile::remove(QStringLiteral("HELMALA.SCR"));
+    nameEntry.btnOK->click();
+    QFile file(QStringLiteral("HELMALA.SCR"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("Lomake"));
 }
 
 // A click that comes right after the window is shown, before the event loop has run once, finds
-// everything built and does what it does at any other time.
-TEST_F(StagedStart, AClickRightAfterShowingFindsEverythingBuilt)
+// what it needs built and does what it does at any other time.
+TEST_F(StagedStart, AClickRightAfterShowingFindsWhatItNeedsBuilt)
 {
     struct Case
     {
