@@ -4,6 +4,9 @@
 
 #include <QList>
 
+#include <array>
+#include <cstring>
+
 namespace platform {
 
 PackedPicture Plain(const PackedPicture &picture, QByteArray &storage)
@@ -44,15 +47,27 @@ QImage ToImage(const PackedPicture &packed)
     }
     QImage image(picture.width, picture.height, QImage::Format_Indexed8);
     image.setColorTable(colours);
+    // Each byte of rows unpacks to the same pixels wherever it stands: a table gives them.
     const int bits = picture.bitsPerPixel;
+    const int perByte = 8 / bits;
     const int mask = (1 << bits) - 1;
+    std::array<std::array<uchar, 8>, 256> unpacked {};
+    for (int byte = 0; byte < 256; ++byte) {
+        for (int k = 0; k < perByte; ++k) {
+            unpacked[static_cast<std::size_t>(byte)][static_cast<std::size_t>(k)] =
+                static_cast<uchar>((byte >> (8 - bits * (k + 1))) & mask);
+        }
+    }
+    const int whole = picture.width / perByte;
+    const int rest = picture.width % perByte;
     for (int y = 0; y < picture.height; ++y) {
         const uchar *in = picture.pixels + y * picture.bytesPerLine;
         uchar *out = image.scanLine(y);
-        for (int x = 0; x < picture.width; ++in) {
-            for (int shift = 8 - bits; shift >= 0 && x < picture.width; shift -= bits, ++x) {
-                out[x] = static_cast<uchar>((*in >> shift) & mask);
-            }
+        for (int b = 0; b < whole; ++b, out += perByte) {
+            std::memcpy(out, unpacked[in[b]].data(), static_cast<std::size_t>(perByte));
+        }
+        if (rest > 0) {
+            std::memcpy(out, unpacked[in[whole]].data(), static_cast<std::size_t>(rest));
         }
     }
     return image;

@@ -1,5 +1,7 @@
 // Buying a ticket (the draw, and the draw with the composition) and one scratch move, alone and
-// with the re-reading of the slots it touched that keeps the ticket's text for screen readers.
+// with the re-reading of the slots it touched that keeps the ticket's text for screen readers;
+// and unpacking the start picture, which the first frame shows.
+#include "art/art.h"
 #include "ticket/draw.h"
 #include "ticket/pictures.h"
 #include "ticket/reading.h"
@@ -52,6 +54,14 @@ void BM_BuyTicket(benchmark::State &state)
     }
 }
 BENCHMARK(BM_BuyTicket)->Unit(benchmark::kMicrosecond);
+
+void BM_UnpackStartPicture(benchmark::State &state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(platform::ToImage(art::StartPicture()));
+    }
+}
+BENCHMARK(BM_UnpackStartPicture)->Unit(benchmark::kMicrosecond);
 
 void BM_ScratchMove(benchmark::State &state)
 {
