@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QPainter>
 
+#include <stdexcept>
+#include <vector>
+
 namespace platform {
 
 ImageList::ImageList(int width, int height, DrawingStyle style, ImageType type)
@@ -30,6 +33,21 @@ void ImageList::Add(const PackedPicture &picture)
 {
     CheckSize(picture.width, picture.height);
     images_.push_back(picture);
+    unpacked_.emplace_back();
+}
+
+PackedPicture ImageList::PlainImage(std::size_t index) const
+{
+    PackedPicture picture = images_[index];
+    if (picture.compressedSize != 0) {
+        QByteArray &rows = unpacked_[index];
+        if (rows.isNull()) {
+            return Plain(picture, rows);
+        }
+        picture.pixels = reinterpret_cast<const uchar *>(rows.constData());
+        picture.compressedSize = 0;
+    }
+    return picture;
 }
 
 void ImageList::Add(const QImage &picture)
@@ -55,6 +73,7 @@ void ImageList::Add(const QImage &picture)
     }
     images_.push_back({ width_, height_, 8, width_, copy->palette.data(),
                         static_cast<int>(copy->palette.size()), copy->pixels.data() });
+    unpacked_.emplace_back();
     copies_.push_back(std::move(copy));
 }
 
@@ -63,10 +82,15 @@ void ImageList::Draw(QImage &target, int x, int y, int index) const
     if (index < 0 || index >= Count()) {
         return;
     }
-    QByteArray storage;
-    const PackedPicture picture = Plain(images_[static_cast<std::size_t>(index)], storage);
+    const PackedPicture picture = PlainImage(static_cast<std::size_t>(index));
     const bool maskAlone =
         drawingStyle_ == DrawingStyle::dsTransparent && imageType_ == ImageType::itMask;
+    // What each palette entry draws: an opaque colour, or nothing (0).
+    std::vector<QRgb> drawn(static_cast<std::size_t>(picture.colourCount));
+    for (std::size_t c = 0; c < drawn.size(); ++c) {
+        const QRgb colour = picture.palette[c];
+        drawn[c] = qAlpha(colour) < 128 ? 0U : maskAlone ? 0xff000000U : colour | 0xff000000U;
+    }
     QImage *canvas = &target;
     QImage converted;
     const QImage::Format format = target.format();
@@ -84,10 +108,22 @@ void ImageList::Draw(QImage &target, int x, int y, int index) const
     const QRect area = QRect(left, top, width_, height_) & canvas->rect();
     for (int row = area.top(); row <= area.bottom(); ++row) {
         auto *line = reinterpret_cast<QRgb *>(canvas->scanLine(row));
+        if (picture.bitsPerPixel == 16) {
+            const uchar *in =
+                picture.pixels + (row - top) * picture.bytesPerLine + 2 * (area.left() - left);
+            for (int column = area.left(); column <= area.right(); ++column, in += 2) {
+                const QRgb colour = drawn[static_cast<std::size_t>(in[0] << 8 | in[1])];
+                if (colour != 0) {
+                    line[column] = colour;
+                }
+            }
+            continue;
+        }
         for (int column = area.left(); column <= area.right(); ++column) {
-            const QRgb colour = picture.Pixel(column - left, row - top);
-            if (qAlpha(colour) >= 128) {
-                line[column] = maskAlone ? 0xff000000U : colour | 0xff000000U;
+            const QRgb colour =
+                drawn[static_cast<std::size_t>(picture.Index(column - left, row - top))];
+            if (colour != 0) {
+                line[column] = colour;
             }
         }
     }
@@ -99,8 +135,10 @@ void ImageList::Draw(QImage &target, int x, int y, int index) const
 
 QImage ImageList::Mask(int index) const
 {
-    QByteArray storage;
-    const PackedPicture picture = Plain(images_.at(static_cast<std::size_t>(index)), storage);
+    if (index < 0 || index >= Count()) {
+        throw std::out_of_range("ImageList::Mask");
+    }
+    const PackedPicture picture = PlainImage(static_cast<std::size_t>(index));
     QImage mask(width_, height_, QImage::Format_Mono);
     mask.setColorTable({ 0xffffffffU, 0xff000000U });
     mask.fill(0);

@@ -2,6 +2,7 @@
 
 #include "platform/packed_picture.h"
 
+#include <QByteArray>
 #include <QImage>
 
 #include <memory>
@@ -16,7 +17,7 @@ enum class ImageType { itImage, itMask };
 
 // Equal-sized images with 1-bit masks: a pixel whose alpha is 128 or more is opaque. The images
 // are packed pictures, read where they lie: the list keeps no copy of a picture that it is given
-// as one.
+// as one, except that compressed rows are uncompressed at their first use and kept.
 class ImageList
 {
 public:
@@ -36,7 +37,8 @@ public:
     // draws nothing.
     void Draw(QImage &target, int x, int y, int index) const;
 
-    // The mask of image index (Format_Mono, 1 = opaque), made anew on each call.
+    // The mask of image index (Format_Mono, 1 = opaque), made anew on each call. Throws
+    // std::out_of_range for an index outside the list.
     QImage Mask(int index) const;
 
 private:
@@ -48,6 +50,8 @@ private:
     };
 
     void CheckSize(int width, int height) const;
+    // Image index with plain rows. Precondition: 0 <= index < Count().
+    PackedPicture PlainImage(std::size_t index) const;
 
     int width_;
     int height_;
@@ -55,6 +59,8 @@ private:
     ImageType imageType_;
     std::vector<PackedPicture> images_;
     std::vector<std::unique_ptr<Copy>> copies_;
+    // The uncompressed rows of each compressed image once it has been used; empty before.
+    mutable std::vector<QByteArray> unpacked_;
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "art/art.h"
 
 #include <cstdlib>
+#include <cstring>
 
 void TicketImageLists::Load()
 {
@@ -28,7 +29,9 @@ void ComposeTicket(const TicketImageLists &lists, int design, QImage &visible, Q
         }
     }
     lists.ilBigpics.Draw(base, 0, 0, design);
-    lists.ilBigpics.Draw(visible, 0, 0, design);
+    // The design is opaque everywhere, so the visible picture is the base's pixels as they are
+    // now (alike in all three formats), and then the coating.
+    std::memcpy(visible.bits(), base.constBits(), static_cast<std::size_t>(base.sizeInBytes()));
     lists.ilBigpics2.Draw(visible, 0, 0, 0);
 }
 
