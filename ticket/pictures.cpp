@@ -60,7 +60,15 @@ QRect ApplyBrush(QImage &visible, const QImage &base, int x, int y, Generator &g
             if (RandomBelow(generator, 3) == 0) {
                 continue;
             }
-            visible.setPixel(px, py, base.pixel(px, py));
+            // A pixel that shows the base's colour already is left as it is: before the first
+            // ticket both pictures are the start picture, in 8-bit indices read where they lie.
+            const QRgb colour = base.pixel(px, py);
+            if (visible.pixel(px, py) != colour) {
+                if (visible.depth() != 32) {
+                    visible = visible.convertToFormat(QImage::Format_RGB32);
+                }
+                visible.setPixel(px, py, colour);
+            }
             changed |= QRect(px, py, 1, 1);
         }
     }

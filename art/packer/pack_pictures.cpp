@@ -1,7 +1,9 @@
 // Packs the game's pictures into C++ for the build: each PNG becomes its palette and its pixels
 // as palette indices of the fewest bits that hold its colours, the rows compressed as qCompress
 // does, so that the program holds each picture once in little room and needs no image decoder.
-// Usage: pack_pictures OUTPUT.cpp NAME=FILE.png ...
+// A picture marked ":shown" (one that the first frame shows) is kept as plain 8-bit indices
+// instead, which are shown where they lie, with nothing to unpack.
+// Usage: pack_pictures OUTPUT.cpp NAME=FILE.png[:shown] ...
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
@@ -25,7 +27,7 @@ int Fail(const QString &message)
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        return Fail(QStringLiteral("usage: pack_pictures OUTPUT.cpp NAME=FILE.png ..."));
+        return Fail(QStringLiteral("usage: pack_pictures OUTPUT.cpp NAME=FILE.png[:shown] ..."));
     }
     QString code;
     QTextStream out(&code);
@@ -34,7 +36,11 @@ int main(int argc, char **argv)
     for (int i = 2; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
         const QString name = argument.section(QLatin1Char('='), 0, 0);
-        const QString file = argument.section(QLatin1Char('='), 1);
+        QString file = argument.section(QLatin1Char('='), 1);
+        const bool shown = file.endsWith(QLatin1String(":shown"));
+        if (shown) {
+            file.chop(6);
+        }
         QImage image = QImage(file).convertToFormat(QImage::Format_ARGB32);
         if (image.isNull()) {
             return Fail(QStringLiteral("cannot read %1").arg(file));
@@ -64,7 +70,7 @@ int main(int argc, char **argv)
             return Fail(
                 QStringLiteral("%1 has %2 colours, more than 65536").arg(file).arg(palette.size()));
         }
-        int bits = 1;
+        int bits = shown && palette.size() <= 256 ? 8 : 1;
         while ((1 << bits) < palette.size()) {
             bits *= 2;
         }
@@ -91,7 +97,7 @@ int main(int argc, char **argv)
                 rows.append(static_cast<char>(value));
             }
         }
-        const QByteArray compressed = qCompress(rows, 9);
+        const QByteArray compressed = shown ? rows : qCompress(rows, 9);
         out << "\n};\nconst uchar " << name << "Pixels[] = {";
         for (qsizetype k = 0; k < compressed.size(); ++k) {
             out << (k % 16 == 0 ? "\n    " : " ") << static_cast<uchar>(compressed[k]) << ",";
@@ -99,8 +105,8 @@ int main(int argc, char **argv)
         out << "\n};\n} // namespace\n\nconst platform::PackedPicture " << name << " { "
             << image.width() << ", " << image.height() << ", " << bits << ", " << bytesPerLine
             << ", " << name << "Palette, " << palette.size() << ", " << name << "Pixels, "
-            << compressed.size() << " };\n";
-        std::printf("pack_pictures: %s %dx%d, %d colours, %d bits, %d bytes, %d compressed\n",
+            << (shown ? 0 : compressed.size()) << " };\n";
+        std::printf("pack_pictures: %s %dx%d, %d colours, %d bits, %d bytes, %d stored\n",
                     qUtf8Printable(name), image.width(), image.height(),
                     static_cast<int>(palette.size()), bits, bytesPerLine * image.height(),
                     static_cast<int>(compressed.size()));

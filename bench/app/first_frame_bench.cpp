@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -231,6 +232,7 @@ public:
                 const auto *damaged = reinterpret_cast<xcb_damage_notify_event_t *>(event);
                 if (WindowPid(damaged->drawable) == pid) {
                     result = std::chrono::duration<double, std::milli>(when - start).count();
+                    lastCpu_ = CpuMilliseconds(pid);
                 } else {
                     xcb_damage_destroy(connection_, damaged->damage);
                     xcb_flush(connection_);
@@ -246,7 +248,28 @@ public:
         return *result;
     }
 
+    // The processor time that the last program measured by FirstFrame had used by its first
+    // frame, all its threads together.
+    double LastCpu() const { return lastCpu_; }
+
 private:
+    static double CpuMilliseconds(pid_t pid)
+    {
+        double total = 0;
+        const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+        if (DIR *folder = opendir(tasks.c_str())) {
+            while (const dirent *entry = readdir(folder)) {
+                std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
+                double nanoseconds = 0;
+                if (entry->d_name[0] != '.' && stat >> nanoseconds) {
+                    total += nanoseconds / 1e6;
+                }
+            }
+            closedir(folder);
+        }
+        return total;
+    }
+
     xcb_atom_t Atom(const char *name)
     {
         xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
@@ -301,6 +324,7 @@ private:
     xcb_window_t root_ = 0;
     uint8_t damageEvent_ = 0;
     xcb_atom_t pidAtom_ = 0;
+    double lastCpu_ = 0;
 };
 
 struct Memory
@@ -390,15 +414,19 @@ int main(int argc, char **argv)
             display.FirstFrame(p.argv, folder);
         }
         std::vector<std::vector<double>> times(programs.size());
+        std::vector<std::vector<double>> cpu(programs.size());
         for (int round = 0; round < rounds; ++round) {
             for (std::size_t k = 0; k < programs.size(); ++k) {
                 const std::size_t p = (k + static_cast<std::size_t>(round)) % programs.size();
                 times[p].push_back(display.FirstFrame(programs[p].argv, folder));
+                cpu[p].push_back(display.LastCpu());
             }
         }
-        std::printf("first frame, median of %d rounds:\n", rounds);
+        std::printf("first frame, median of %d rounds (and the processor time used by then):\n",
+                    rounds);
         for (std::size_t p = 0; p < programs.size(); ++p) {
-            std::printf("  %-17s %7.1f ms\n", programs[p].name.c_str(), Median(times[p]));
+            std::printf("  %-17s %7.1f ms (%.1f ms)\n", programs[p].name.c_str(), Median(times[p]),
+                        Median(cpu[p]));
         }
         for (std::size_t g = Text + 1; g < programs.size(); ++g) {
             for (const std::size_t floor : { Text, Bare }) {

@@ -13,7 +13,8 @@
 namespace {
 
 // Every picture in the program shows exactly the pixels of its file (a pixel of alpha 0 shows
-// nothing, whatever colour the file gives it), in the fewest bits that hold its colours.
+// nothing, whatever colour the file gives it), in the fewest bits that hold its colours,
+// compressed; the start picture, which the first frame shows, in plain 8-bit indices.
 TEST(PackedPictures, ShowExactlyTheirFilesInTheFewestBits)
 {
     namespace p = art::pictures;
@@ -24,7 +25,7 @@ TEST(PackedPictures, ShowExactlyTheirFilesInTheFewestBits)
         int bits;
     };
     const std::vector<Case> cases = {
-        { "start.png", p::start, 2 },      { "design0.png", p::design0, 16 },
+        { "start.png", p::start, 8 },      { "design0.png", p::design0, 16 },
         { "design1.png", p::design1, 16 }, { "coating.png", p::coating, 16 },
         { "symbol0.png", p::symbol0, 1 },  { "symbol1.png", p::symbol1, 1 },
         { "symbol2.png", p::symbol2, 1 },  { "symbol3.png", p::symbol3, 1 },
@@ -50,6 +51,7 @@ TEST(PackedPictures, ShowExactlyTheirFilesInTheFewestBits)
         ASSERT_EQ(shown.size(), file.size()) << c.file;
         EXPECT_EQ(c.picture.bitsPerPixel, c.bits) << c.file;
         EXPECT_LE(c.picture.colourCount, 1 << c.bits) << c.file;
+        EXPECT_EQ(c.picture.compressedSize == 0, c.bits == 8) << c.file;
         int differences = 0;
         for (int y = 0; y < file.height(); ++y) {
             for (int x = 0; x < file.width(); ++x) {

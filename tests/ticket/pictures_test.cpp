@@ -1,7 +1,7 @@
 #include "ticket/pictures.h"
-#include "ticket/reading.h"
 
 #include "art/art.h"
+#include "ticket/reading.h"
 
 #include <QPainter>
 
@@ -33,8 +33,7 @@ protected:
         lists_->Load();
         // The lists keep only what they draw; the colours and masks to compare with come from
         // the same pictures.
-        coating_ =
-            platform::ToImage(art::CoatingPicture()).convertToFormat(QImage::Format_ARGB32);
+        coating_ = platform::ToImage(art::CoatingPicture()).convertToFormat(QImage::Format_ARGB32);
         for (int symbol = 0; symbol < SymbolCount; ++symbol) {
             symbols_.push_back(platform::ToImage(art::SymbolPicture(symbol))
                                    .convertToFormat(QImage::Format_ARGB32));
@@ -88,8 +87,8 @@ TEST_F(TicketPictures, ComposesTheBaseAndTheVisibleTicket)
         QImage visible = Blank(0xff123456);
         QImage base = Blank(0xff654321);
         SymbolSlotTable slotTable {};
-        const QImage designImage = platform::ToImage(art::DesignPicture(design))
-                                       .convertToFormat(QImage::Format_RGB888);
+        const QImage designImage =
+            platform::ToImage(art::DesignPicture(design)).convertToFormat(QImage::Format_RGB888);
         FillSymbolSlots(slotTable, symbols);
         ComposeTicket(*lists_, design, visible, base);
         EXPECT_EQ(base.convertToFormat(QImage::Format_RGB888), designImage);
@@ -317,6 +316,31 @@ TEST_F(TicketPictures, ScratchingAnAreaIsAStrokeOfTheBrushInsideIt)
         EXPECT_EQ(outside, 0) << "pixels changed outside the area";
         EXPECT_EQ(covered, 0) << "pixels of the area left covered";
     }
+}
+
+// Before the first ticket both pictures are the start picture, kept in 8-bit indices where the
+// program holds it: the brush takes its draws as on any ticket, changes nothing, copies nothing
+// and warns of nothing (a colour written into an indexed picture is refused with a warning).
+TEST(Brush, OnTheStartPictureTakesItsDrawsAndChangesNothing)
+{
+    static int messages = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &) { ++messages; });
+    const QImage start = platform::ToImage(art::StartPicture());
+    QImage visible = start;
+    const QImage base = start;
+    QImage visible32 = start.convertToFormat(QImage::Format_RGB32);
+    const QImage base32 = visible32;
+    Generator generator;
+    Generator generator32;
+    for (int x = 20; x < 240; x += 3) {
+        EXPECT_EQ(ApplyBrush(visible, base, x, 160, generator),
+                  ApplyBrush(visible32, base32, x, 160, generator32));
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(generator, generator32);
+    EXPECT_EQ(visible.constBits(), start.constBits());
+    EXPECT_EQ(messages, 0);
 }
 
 } // namespace
