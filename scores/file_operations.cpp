@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -132,14 +133,60 @@ int FileOperations::ListFolder(int folder, std::vector<std::string> &names)
     return errno == 0 ? 0 : -1;
 }
 
+namespace {
+
+// libacl, opened at the first ACL call instead of at start-up, where every symbol that any
+// library looks up would be looked for in it first. Out of the global scope (RTLD_LOCAL).
+struct AclLibrary
+{
+    acl_t (*getFd)(int) = nullptr;
+    int (*setFd)(int, acl_t) = nullptr;
+    int (*free)(void *) = nullptr;
+};
+
+const AclLibrary &Acl()
+{
+    static const AclLibrary library = [] {
+        AclLibrary opened;
+        void *handle = ::dlopen("libacl.so.1", RTLD_LAZY | RTLD_LOCAL);
+        if (handle != nullptr) {
+            opened.getFd = reinterpret_cast<acl_t (*)(int)>(::dlsym(handle, "acl_get_fd"));
+            opened.setFd = reinterpret_cast<int (*)(int, acl_t)>(::dlsym(handle, "acl_set_fd"));
+            opened.free = reinterpret_cast<int (*)(void *)>(::dlsym(handle, "acl_free"));
+        }
+        if (opened.getFd == nullptr || opened.setFd == nullptr || opened.free == nullptr) {
+            opened = AclLibrary();
+        }
+        return opened;
+    }();
+    return library;
+}
+
+} // namespace
+
 acl_t FileOperations::GetAcl(int fd)
 {
-    return ::acl_get_fd(fd);
+    if (Acl().getFd == nullptr) {
+        // Without the library no ACL can be copied: the save fails rather than leave the new
+        // file with permissions that the old one did not give.
+        errno = ELIBACC;
+        return nullptr;
+    }
+    return Acl().getFd(fd);
 }
 
 int FileOperations::SetAcl(int fd, acl_t acl)
 {
-    return ::acl_set_fd(fd, acl);
+    if (Acl().setFd == nullptr) {
+        errno = ELIBACC;
+        return -1;
+    }
+    return Acl().setFd(fd, acl);
+}
+
+int FreeAcl(void *acl)
+{
+    return Acl().free != nullptr ? Acl().free(acl) : 0;
 }
 
 ssize_t FileOperations::ListAttributes(int fd, char *names, std::size_t size)

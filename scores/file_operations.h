@@ -53,7 +53,8 @@ public:
     virtual int AccessAt(int folder, const char *name, int mode);
     // The names in folder, "." and ".." left out, read through a descriptor of its own.
     virtual int ListFolder(int folder, std::vector<std::string> &names);
-    // The access ACL of a file (libacl's acl_get_fd, freed with acl_free) and setting it.
+    // The access ACL of a file (libacl's acl_get_fd, freed with FreeAcl) and setting it. Fail
+    // with ELIBACC when libacl cannot be loaded.
     virtual acl_t GetAcl(int fd);
     virtual int SetAcl(int fd, acl_t acl);
     // Extended attributes: flistxattr(2), fgetxattr(2), fsetxattr(2).
@@ -66,6 +67,9 @@ public:
     virtual std::chrono::steady_clock::time_point Now();
     virtual void Pause(std::chrono::milliseconds duration);
 };
+
+// Frees what FileOperations::GetAcl gave (libacl's acl_free).
+int FreeAcl(void *acl);
 
 // The operations of the running system.
 FileOperations &SystemFileOperations();

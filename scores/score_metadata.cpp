@@ -19,7 +19,7 @@ bool CopyAcl(FileOperations &files, int from, int to)
     do {
         got = files.GetAcl(from);
     } while (got == nullptr && errno == EINTR);
-    const std::unique_ptr<void, int (*)(void *)> acl(got, &::acl_free);
+    const std::unique_ptr<void, int (*)(void *)> acl(got, &FreeAcl);
     if (!acl) {
         return Unsupported(errno);
     }
