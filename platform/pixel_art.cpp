@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -56,6 +57,26 @@ std::vector<Tap> Taps(int deviceBegin, int deviceEnd, const Fraction &f, int siz
     return taps;
 }
 
+// The part of a picture in 8-bit indices as premultiplied 32-bit pixels, converted here: QImage
+// converts a large picture on threads of a pool that it starts for it, before the first frame.
+QImage IndexedPart(const QImage &picture, const QRect &part)
+{
+    std::array<QRgb, 256> colours {};
+    const QList<QRgb> table = picture.colorTable();
+    for (qsizetype c = 0; c < std::min<qsizetype>(table.size(), 256); ++c) {
+        colours[static_cast<std::size_t>(c)] = qPremultiply(table[c]);
+    }
+    QImage converted(part.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < part.height(); ++y) {
+        const uchar *in = picture.constScanLine(part.top() + y) + part.left();
+        auto *out = reinterpret_cast<QRgb *>(converted.scanLine(y));
+        for (int x = 0; x < part.width(); ++x) {
+            out[x] = colours[in[x]];
+        }
+    }
+    return converted;
+}
+
 } // namespace
 
 QImage ScalePixelArt(const QImage &picture, const QRect &part, qreal ratio, QRect *devicePart)
@@ -79,7 +100,9 @@ QImage ScalePixelArt(const QImage &picture, const QRect &part, qreal ratio, QRec
     const QImage::Format format = picture.format() == QImage::Format_RGB32
         ? QImage::Format_RGB32
         : QImage::Format_ARGB32_Premultiplied;
-    const QImage source = picture.convertToFormat(format);
+    const QImage source = picture.format() == QImage::Format_Indexed8
+        ? IndexedPart(picture, picture.rect())
+        : picture.convertToFormat(format);
     QImage scaled(device.size(), format);
     const std::vector<Tap> columns = Taps(device.left(), device.right() + 1, f, picture.width());
     const std::vector<Tap> rows = Taps(device.top(), device.bottom() + 1, f, picture.height());
@@ -125,6 +148,13 @@ void DrawPixelArt(QPainter &painter, const QPoint &at, const QImage &picture, co
         painter.paintEngine() != nullptr ? painter.paintEngine()->paintDevice() : painter.device();
     const qreal ratio = device != nullptr ? device->devicePixelRatio() : 1;
     if (ratio == 1) {
+        if (picture.format() == QImage::Format_Indexed8) {
+            const QRect drawn = part & picture.rect();
+            if (!drawn.isEmpty()) {
+                painter.drawImage(at + drawn.topLeft(), IndexedPart(picture, drawn));
+            }
+            return;
+        }
         painter.drawImage(at + part.topLeft(), picture, part);
         return;
     }
