@@ -14,7 +14,8 @@ namespace {
 
 // Every picture in the program shows exactly the pixels of its file (a pixel of alpha 0 shows
 // nothing, whatever colour the file gives it), in the fewest bits that hold its colours,
-// compressed; the start picture, which the first frame shows, in plain 8-bit indices.
+// compressed; what the first frame shows (the start picture, the two icons and the window icon's
+// small sizes) in plain 8-bit indices.
 TEST(PackedPictures, ShowExactlyTheirFilesInTheFewestBits)
 {
     namespace p = art::pictures;
@@ -32,9 +33,9 @@ TEST(PackedPictures, ShowExactlyTheirFilesInTheFewestBits)
         { "symbol4.png", p::symbol4, 1 },  { "symbol5.png", p::symbol5, 1 },
         { "symbol6.png", p::symbol6, 1 },  { "symbol7.png", p::symbol7, 1 },
         { "symbol8.png", p::symbol8, 1 },  { "symbol9.png", p::symbol9, 1 },
-        { "icon.png", p::icon, 4 },        { "copyright.png", p::copyright, 2 },
-        { "icon16.png", p::icon16, 4 },    { "icon24.png", p::icon24, 4 },
-        { "icon48.png", p::icon48, 4 },    { "icon64.png", p::icon64, 4 },
+        { "icon.png", p::icon, 8 },        { "copyright.png", p::copyright, 8 },
+        { "icon16.png", p::icon16, 8 },    { "icon24.png", p::icon24, 8 },
+        { "icon48.png", p::icon48, 8 },    { "icon64.png", p::icon64, 4 },
         { "icon128.png", p::icon128, 4 },  { "icon256.png", p::icon256, 4 },
         { "rules.png", p::rules, 2 },
     };
