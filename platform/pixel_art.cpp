@@ -149,9 +149,14 @@ void DrawPixelArt(QPainter &painter, const QPoint &at, const QImage &picture, co
     const qreal ratio = device != nullptr ? device->devicePixelRatio() : 1;
     if (ratio == 1) {
         if (picture.format() == QImage::Format_Indexed8) {
+            // In strips of a few rows, each converted into memory that the last one freed: one
+            // picture-sized buffer would be fresh pages, each a page fault, at every paint.
+            constexpr int StripRows = 32;
             const QRect drawn = part & picture.rect();
-            if (!drawn.isEmpty()) {
-                painter.drawImage(at + drawn.topLeft(), IndexedPart(picture, drawn));
+            for (int top = drawn.top(); top <= drawn.bottom(); top += StripRows) {
+                const QRect strip(drawn.left(), top, drawn.width(),
+                                  std::min(StripRows, drawn.bottom() + 1 - top));
+                painter.drawImage(at + strip.topLeft(), IndexedPart(picture, strip));
             }
             return;
         }
