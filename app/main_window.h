@@ -24,8 +24,8 @@ class TfrmHelmala : public platform::TForm
     Q_OBJECT
 
 public:
-    // Builds the window with the pictures it shows and reads the score file; throws
-    // platform::Error when a picture cannot be read. The image lists are filled by start-up.
+    // Builds the window with the pictures it shows and reads the score file. The image lists
+    // are filled by start-up.
     explicit TfrmHelmala(QWidget *parent = nullptr);
 
     // The other windows, each built when it is first asked for; the name window's OK saves the

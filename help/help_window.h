@@ -14,7 +14,6 @@ class TfrmOhje : public platform::TForm, private platform::RowSource
     Q_OBJECT
 
 public:
-    // Throws platform::Error when the rules picture cannot be read.
     explicit TfrmOhje(QWidget *parent = nullptr);
 
     // Holds Image1; it scrolls only when the window is smaller than designed.

@@ -22,7 +22,7 @@ struct TicketImageLists
     // The coating, drawn through its mask.
     platform::ImageList ilBigpics2 { TicketWidth, TicketHeight };
 
-    // Fills the lists from the game's pictures; throws platform::Error when one cannot be read.
+    // Fills the lists with the game's pictures (read where the program holds them).
     void Load();
 };
 
