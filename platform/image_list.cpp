@@ -32,15 +32,14 @@ void ImageList::CheckSize(int width, int height) const
 void ImageList::Add(const PackedPicture &picture)
 {
     CheckSize(picture.width, picture.height);
-    images_.push_back(picture);
-    unpacked_.emplace_back();
+    images_.push_back({ picture, QByteArray() });
 }
 
 PackedPicture ImageList::PlainImage(std::size_t index) const
 {
-    PackedPicture picture = images_[index];
+    PackedPicture picture = images_[index].picture;
     if (picture.compressedSize != 0) {
-        QByteArray &rows = unpacked_[index];
+        QByteArray &rows = images_[index].unpacked;
         if (rows.isNull()) {
             return Plain(picture, rows);
         }
@@ -71,9 +70,9 @@ void ImageList::Add(const QImage &picture)
             copy->pixels.push_back(found.value());
         }
     }
-    images_.push_back({ width_, height_, 8, width_, copy->palette.data(),
-                        static_cast<int>(copy->palette.size()), copy->pixels.data() });
-    unpacked_.emplace_back();
+    images_.push_back({ { width_, height_, 8, width_, copy->palette.data(),
+                          static_cast<int>(copy->palette.size()), copy->pixels.data() },
+                        QByteArray() });
     copies_.push_back(std::move(copy));
 }
 

@@ -57,10 +57,15 @@ private:
     int height_;
     DrawingStyle drawingStyle_;
     ImageType imageType_;
-    std::vector<PackedPicture> images_;
+    // An image, and its rows uncompressed once it has been used (empty before; plain rows are
+    // never copied).
+    struct Entry
+    {
+        PackedPicture picture;
+        mutable QByteArray unpacked;
+    };
+    std::vector<Entry> images_;
     std::vector<std::unique_ptr<Copy>> copies_;
-    // The uncompressed rows of each compressed image once it has been used; empty before.
-    mutable std::vector<QByteArray> unpacked_;
 };
 
 } // namespace platform

@@ -129,6 +129,22 @@ TEST(ImageList, DrawsAPackedPictureIntoEveryFormat)
     }
 }
 
+// The mask's edge: alpha 128 is opaque, 127 transparent, in the drawing and in the mask.
+TEST(ImageList, Alpha128IsOpaqueAnd127Transparent)
+{
+    const QRgb palette[] = { qRgba(255, 0, 0, 127), qRgba(0, 0, 255, 128) };
+    const uchar pixels[] = { 0b01000000 };
+    ImageList list(2, 1);
+    list.Add(platform::PackedPicture { 2, 1, 1, 1, palette, 2, pixels });
+    QImage target(2, 1, QImage::Format_RGB32);
+    target.fill(0xff00ff00);
+    list.Draw(target, 0, 0, 0);
+    EXPECT_EQ(target.pixel(0, 0), 0xff00ff00U);
+    EXPECT_EQ(target.pixel(1, 0), 0xff0000ffU);
+    EXPECT_EQ(list.Mask(0).pixelIndex(0, 0), 0);
+    EXPECT_EQ(list.Mask(0).pixelIndex(1, 0), 1);
+}
+
 // One small picture at every depth, packed by hand: 5 pixels wide so that each row ends inside
 // a byte, and rows one byte longer than they need at 8 bits.
 struct PackedCase

@@ -116,6 +116,38 @@ TEST(PixelArt, DrawsOnThePaintersDevice)
     }
 }
 
+// A picture in 8-bit indices is drawn as its colours (premultiplied where not opaque), every row
+// and column of the part asked for and nothing beside it, at every ratio. 33 rows: drawn in
+// strips, the last of one row.
+TEST(PixelArt, DrawsAnIndexedPictureAsItsColours)
+{
+    QImage indexed(19, 33, QImage::Format_Indexed8);
+    indexed.setColorTable(
+        { qRgb(10, 20, 30), qRgb(200, 100, 0), qRgba(0, 0, 255, 128), qRgb(255, 255, 255) });
+    for (int y = 0; y < indexed.height(); ++y) {
+        for (int x = 0; x < indexed.width(); ++x) {
+            indexed.setPixel(x, y, static_cast<uint>((x + 3 * y) % 4));
+        }
+    }
+    const QImage colours = indexed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (const double ratio : { 1.0, 1.5, 2.0 }) {
+        for (const QRect &part : { indexed.rect(), QRect(3, 1, 7, 32) }) {
+            SCOPED_TRACE(testing::Message() << ratio << " " << part.x() << "," << part.y());
+            QImage drawn(QSize(30, 40) * ratio, QImage::Format_RGB32);
+            drawn.setDevicePixelRatio(ratio);
+            drawn.fill(Qt::green);
+            QImage expected = drawn;
+            {
+                QPainter painter(&drawn);
+                platform::DrawPixelArt(painter, QPoint(2, 3), indexed, part);
+                QPainter reference(&expected);
+                platform::DrawPixelArt(reference, QPoint(2, 3), colours, part);
+            }
+            EXPECT_EQ(drawn, expected);
+        }
+    }
+}
+
 // The pointer's device pixel decides the picture pixel: at ratio 2 device pixel 1 (position 0.5)
 // still shows picture pixel 0; at 1.5 device pixel 301 (200.67) shows mostly pixel 201.
 TEST(PixelArt, PointerPositionsMapToThePicturePixelUnderThem)

@@ -90,7 +90,12 @@ TEST_F(TicketPictures, ComposesTheBaseAndTheVisibleTicket)
         const QImage designImage =
             platform::ToImage(art::DesignPicture(design)).convertToFormat(QImage::Format_RGB888);
         FillSymbolSlots(slotTable, symbols);
+        // Pictures of 32 bits and the ticket's size are drawn in place, not made anew.
+        const uchar *visibleBits = visible.constBits();
+        const uchar *baseBits = base.constBits();
         ComposeTicket(*lists_, design, visible, base);
+        EXPECT_EQ(visible.constBits(), visibleBits);
+        EXPECT_EQ(base.constBits(), baseBits);
         EXPECT_EQ(base.convertToFormat(QImage::Format_RGB888), designImage);
         StampSymbols(*lists_, slotTable, base);
 
